@@ -1,0 +1,68 @@
+#include "platform/screen.h"
+
+#include "platform/sdl.h"
+
+#include <cstring>
+
+CScreen g_screen;
+
+CScreen::CScreen() : pixels(nullptr) {}
+
+void CScreen::Init(const char* title, std::int32_t w, std::int32_t h)
+{
+    g_sdl.Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    width = w;
+    height = h;
+    window = g_sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                height, SDL_WINDOW_SHOWN);
+    // No present-vsync: the frame loop runs unpaced.
+    renderer = g_sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+}
+
+void CScreen::CreateBuffer()
+{
+    texture = g_sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  width, height);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    pixels = new CColor[count];
+    // A fresh buffer holds the word 0 (transparent black), not the default
+    // opaque black of CColor.
+    std::memset(static_cast<void*>(pixels), 0, count * sizeof(CColor));
+}
+
+void CScreen::Clear(CColor colour)
+{
+    if (pixels == nullptr) {
+        g_sdl.SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+        g_sdl.RenderClear(renderer);
+        return;
+    }
+    const std::int64_t count = static_cast<std::int64_t>(width) * height;
+    for (std::int64_t i = 0; i < count; ++i)
+        pixels[i] = colour;
+}
+
+void CScreen::Present()
+{
+    if (pixels != nullptr) {
+        g_sdl.UpdateTexture(texture, nullptr, pixels,
+                            width * static_cast<std::int32_t>(sizeof(CColor)));
+        g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+    }
+    g_sdl.RenderPresent(renderer);
+}
+
+void CScreen::Shutdown()
+{
+    if (pixels != nullptr) {
+        delete[] pixels;
+        pixels = nullptr;
+        g_sdl.DestroyTexture(texture);
+        texture = nullptr;
+    }
+    g_sdl.DestroyRenderer(renderer);
+    renderer = nullptr;
+    g_sdl.DestroyWindow(window);
+    window = nullptr;
+    g_sdl.Quit();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cstdint>
+
+// Owns the window, its renderer, the static texture and the CPU
+// frame buffer. Pixels are drawn into `pixels` and reach the window at
+// Present(). Resources are released by Shutdown(), never by a destructor.
+class CScreen
+{
+public:
+    std::int32_t width;
+    std::int32_t height;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    CColor* pixels; // width * height, row after row; null until CreateBuffer()
+
+    // Leaves the sizes and handles to static zero-initialisation, so the
+    // global screen is usable as a "nothing yet" state before main.
+    CScreen();
+
+    void Init(const char* title, std::int32_t width, std::int32_t height);
+    void CreateBuffer();
+    // With a frame buffer fills it; without one clears the render target.
+    void Clear(CColor colour);
+    void Present();
+    void Shutdown();
+
+    // No bounds checks: callers keep 0 <= x < width and 0 <= y < height.
+    std::int32_t PixelIndex(std::int32_t x, std::int32_t y) const { return x + y * width; }
+
+    void SetPixel(std::int32_t x, std::int32_t y, CColor colour)
+    {
+        assert(pixels != nullptr && x >= 0 && x < width && y >= 0 && y < height);
+        pixels[PixelIndex(x, y)] = colour;
+    }
+
+    CColor GetPixel(std::int32_t x, std::int32_t y) const
+    {
+        assert(pixels != nullptr && x >= 0 && x < width && y >= 0 && y < height);
+        return pixels[PixelIndex(x, y)];
+    }
+};
+
+extern CScreen g_screen;

@@ -1,0 +1,118 @@
+#include "platform/sdl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+CSDL g_sdl;
+
+void CSDL::Fatal(const char* name)
+{
+    // Nothing is released on purpose: the process is going away and SDL2's
+    // state may be what failed.
+    std::printf("Error in %s : %s\n", name, SDL_GetError());
+    std::exit(1);
+}
+
+void CSDL::Init(std::uint32_t flags)
+{
+    if (SDL_Init(flags) != 0)
+        Fatal("CSDL::Init");
+}
+
+SDL_Window* CSDL::CreateWindow(const char* title, std::int32_t x, std::int32_t y, std::int32_t w,
+                               std::int32_t h, std::uint32_t flags)
+{
+    SDL_Window* window = SDL_CreateWindow(title, x, y, w, h, flags);
+    if (window == nullptr)
+        Fatal("CSDL::CreateWindow");
+    return window;
+}
+
+SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, std::int32_t index, std::uint32_t flags)
+{
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags);
+    if (renderer == nullptr)
+        Fatal("CSDL::CreateRenderer");
+    return renderer;
+}
+
+void CSDL::SetRenderDrawColor(SDL_Renderer* renderer, std::uint8_t r, std::uint8_t g,
+                              std::uint8_t b, std::uint8_t a)
+{
+    if (SDL_SetRenderDrawColor(renderer, r, g, b, a) != 0)
+        Fatal("CSDL::SetRenderDrawColor");
+}
+
+void CSDL::RenderClear(SDL_Renderer* renderer)
+{
+    if (SDL_RenderClear(renderer) != 0)
+        Fatal("CSDL::RenderClear");
+}
+
+SDL_Texture* CSDL::CreateTexture(SDL_Renderer* renderer, std::uint32_t format, std::int32_t access,
+                                 std::int32_t w, std::int32_t h)
+{
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, w, h);
+    if (texture == nullptr)
+        Fatal("CSDL::CreateTexture");
+    return texture;
+}
+
+void CSDL::UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels,
+                         std::int32_t pitch)
+{
+    if (SDL_UpdateTexture(texture, rect, pixels, pitch) != 0)
+        Fatal("CSDL::UpdateTexture");
+}
+
+void CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                      const SDL_Rect* dst)
+{
+    if (SDL_RenderCopy(renderer, texture, src, dst) != 0)
+        Fatal("CSDL::RenderCopy");
+}
+
+void CSDL::DestroyWindow(SDL_Window* window)
+{
+    SDL_DestroyWindow(window);
+}
+
+void CSDL::DestroyRenderer(SDL_Renderer* renderer)
+{
+    SDL_DestroyRenderer(renderer);
+}
+
+void CSDL::DestroyTexture(SDL_Texture* texture)
+{
+    SDL_DestroyTexture(texture);
+}
+
+void CSDL::Quit()
+{
+    SDL_Quit();
+}
+
+void CSDL::Delay(std::uint32_t ms)
+{
+    SDL_Delay(ms);
+}
+
+std::int32_t CSDL::PollEvent(SDL_Event* event)
+{
+    return SDL_PollEvent(event);
+}
+
+void CSDL::RenderPresent(SDL_Renderer* renderer)
+{
+    SDL_RenderPresent(renderer);
+}
+
+std::uint64_t CSDL::GetPerformanceCounter()
+{
+    return SDL_GetPerformanceCounter();
+}
+
+std::uint64_t CSDL::GetPerformanceFrequency()
+{
+    return SDL_GetPerformanceFrequency();
+}

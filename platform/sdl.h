@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The one door to SDL2. The checked wrappers end the process with a single
+// line on standard output when SDL2 reports a failure, so callers never see
+// one; the pass-throughs hand SDL2's result back untouched.
+class CSDL
+{
+public:
+    // Checked: a non-zero status or a null object is fatal.
+    void Init(std::uint32_t flags);
+    SDL_Window* CreateWindow(const char* title, std::int32_t x, std::int32_t y, std::int32_t w,
+                             std::int32_t h, std::uint32_t flags);
+    SDL_Renderer* CreateRenderer(SDL_Window* window, std::int32_t index, std::uint32_t flags);
+    void SetRenderDrawColor(SDL_Renderer* renderer, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                            std::uint8_t a);
+    void RenderClear(SDL_Renderer* renderer);
+    SDL_Texture* CreateTexture(SDL_Renderer* renderer, std::uint32_t format, std::int32_t access,
+                               std::int32_t w, std::int32_t h);
+    void UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels,
+                       std::int32_t pitch);
+    void RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                    const SDL_Rect* dst);
+
+    // Unchecked pass-throughs.
+    void DestroyWindow(SDL_Window* window);
+    void DestroyRenderer(SDL_Renderer* renderer);
+    void DestroyTexture(SDL_Texture* texture);
+    void Quit();
+    void Delay(std::uint32_t ms);
+    std::int32_t PollEvent(SDL_Event* event);
+    void RenderPresent(SDL_Renderer* renderer);
+    std::uint64_t GetPerformanceCounter();
+    std::uint64_t GetPerformanceFrequency();
+
+    // Prints "Error in <name> : <SDL2's error text>" and exits with status 1.
+    [[noreturn]] void Fatal(const char* name);
+};
+
+extern CSDL g_sdl;
