@@ -5,8 +5,7 @@
 
 #include <SDL.h>
 
-namespace
-{
+namespace {
 
 constexpr const char* kTitle = "Glowfield";
 constexpr int kWidth = 600;

@@ -7,8 +7,7 @@
 // Component arithmetic is plain single precision. Length, angle and the
 // products widen to double first: the square of a float is exact in double,
 // so no finite vector overflows or underflows on the way to its length.
-class CVector2
-{
+class CVector2 {
 public:
     float x;
     float y;

@@ -8,8 +8,7 @@ CInput g_input;
 // has it zeroed by static storage.
 CInput::CInput() : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false) {}
 
-namespace
-{
+namespace {
 
 std::uint8_t ButtonBit(std::uint8_t button)
 {

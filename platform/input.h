@@ -3,8 +3,7 @@
 #include <cstdint>
 
 // Input state, refreshed from SDL2's event queue by Update() once a frame.
-class CInput
-{
+class CInput {
 public:
     // Bit values of the button sets.
     static constexpr std::uint8_t kLeftButton = 1;

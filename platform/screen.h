@@ -10,8 +10,7 @@
 // Owns the window, its renderer, the static texture and the CPU
 // frame buffer. Pixels are drawn into `pixels` and reach the window at
 // Present(). Resources are released by Shutdown(), never by a destructor.
-class CScreen
-{
+class CScreen {
 public:
     std::int32_t width;
     std::int32_t height;

@@ -7,8 +7,7 @@
 // The one door to SDL2. The checked wrappers end the process with a single
 // line on standard output when SDL2 reports a failure, so callers never see
 // one; the pass-throughs hand SDL2's result back untouched.
-class CSDL
-{
+class CSDL {
 public:
     // Checked: a non-zero status or a null object is fatal.
     void Init(std::uint32_t flags);
