@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include "platform/sdl.h"
+#include "platform/stopwatch.h"
 
 CInput g_input;
 
@@ -61,4 +62,22 @@ void CInput::Update()
             break;
         }
     }
+}
+
+void CInput::StartTimer()
+{
+    timerStart = g_sdl.GetPerformanceCounter();
+}
+
+float CInput::ElapsedMs() const
+{
+    // Counter first, then the frequency, asked afresh every time.
+    const std::uint64_t now = g_sdl.GetPerformanceCounter();
+    const std::uint64_t frequency = g_sdl.GetPerformanceFrequency();
+    return CountsToMs(timerStart, now, frequency);
+}
+
+void CInput::Delay(std::uint32_t ms)
+{
+    g_sdl.Delay(ms);
 }

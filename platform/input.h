@@ -14,14 +14,22 @@ public:
     std::uint8_t released; // went up during the latest Update()
     std::int32_t mouseX;
     std::int32_t mouseY;
-    bool quit; // set by the first quit request, never cleared
-    std::uint64_t timerStart;
+    bool quit;                // set by the first quit request, never cleared
+    std::uint64_t timerStart; // performance-counter value at the latest StartTimer()
 
     CInput();
 
     // Drains every pending event into the fields above.
     void Update();
     bool QuitRequested() const { return quit; }
+
+    // Stopwatch on SDL2's performance counter. Readings never move the mark:
+    // each measures from the latest StartTimer(), or from a mark of zero in
+    // the global instance before the first one.
+    void StartTimer();
+    float ElapsedMs() const;
+    // Blocks the thread for `ms` milliseconds; no events are handled meanwhile.
+    void Delay(std::uint32_t ms);
 };
 
 extern CInput g_input;

@@ -1,0 +1,391 @@
+// The example programs end to end on a private X server: each window must
+// show its empty picture, draw what the mouse drags out (pointer and buttons
+// driven through XTest by xdotool), pace its frames with the stopwatch and end
+// with status 0 on a close request.
+
+#include "geometry/raster.h"
+#include "platform/color.h"
+#include "platform/stopwatch.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/shim.h"
+#include "tests/support/x11.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+
+// Generous: it only matters when something hangs, or under a sanitizer.
+constexpr std::chrono::milliseconds kTimeout{20000};
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The examples' colours.
+namespace lines {
+const CColor kBackground(16, 24, 48, 255);
+const CColor kBorder(90, 110, 160, 255);
+const CColor kInk(255, 210, 60, 255);
+const CColor kRubberBand(150, 150, 150, 255);
+} // namespace lines
+
+namespace boxes {
+const CColor kBackground(240, 236, 226, 255);
+const CColor kBorder(60, 60, 60, 255);
+const CColor kRubberBand(120, 120, 120, 255);
+const CColor kPalette[] = {CColor(220, 60, 50, 255), CColor(40, 140, 220, 255),
+                           CColor(250, 190, 30, 255)};
+} // namespace boxes
+
+// What a window should show, as the X server reports it (0xRRGGBB).
+class Picture {
+public:
+    Picture(CColor background, CColor border) : pixels_(kWidth * kHeight, Rgb(background))
+    {
+        Outline(0, 0, kWidth - 1, kHeight - 1, border);
+    }
+
+    // Both corners included, given in any order.
+    void Outline(int x0, int y0, int x1, int y1, CColor c)
+    {
+        const int l = std::min(x0, x1), r = std::max(x0, x1);
+        const int t = std::min(y0, y1), b = std::max(y0, y1);
+        for (int x = l; x <= r; ++x) {
+            Set(x, t, c);
+            Set(x, b, c);
+        }
+        for (int y = t; y <= b; ++y) {
+            Set(l, y, c);
+            Set(r, y, c);
+        }
+    }
+    void Fill(int x0, int y0, int x1, int y1, CColor c)
+    {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+                Set(x, y, c);
+    }
+    // The pixel walk itself is checked against the drawing rule elsewhere.
+    void Line(int x0, int y0, int x1, int y1, CColor c)
+    {
+        raster::WalkLine(x0, y0, x1, y1, kWidth, kHeight, [&](int x, int y) { Set(x, y, c); });
+    }
+
+    // "" when the image is this picture, else the first few differences.
+    std::string Differences(const WindowImage& image) const
+    {
+        if (image.width != kWidth || image.height != kHeight)
+            return "window is " + std::to_string(image.width) + " x " +
+                   std::to_string(image.height);
+        std::ostringstream out;
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t want = pixels_[Index(x, y)];
+                if (image.At(x, y) != want && count++ < 6)
+                    out << "(" << x << ", " << y << ") is 0x" << std::hex << image.At(x, y)
+                        << " not 0x" << want << std::dec << "; ";
+            }
+        if (count > 0)
+            out << count << " pixels differ";
+        return out.str();
+    }
+
+private:
+    static std::uint32_t Rgb(CColor c) { return c.Packed() & 0xFFFFFFu; }
+    static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; }
+    void Set(int x, int y, CColor c)
+    {
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+            pixels_[Index(x, y)] = Rgb(c);
+    }
+
+    std::vector<std::uint32_t> pixels_;
+};
+
+// One example program on its own X server.
+class ExampleRun {
+public:
+    ExampleRun(const std::string& program, std::string title,
+               std::map<std::string, std::optional<std::string>> env = {})
+        : title_(std::move(title))
+    {
+        env["DISPLAY"] = xvfb_.Display();
+        env["XDG_RUNTIME_DIR"] = dir_.Path();
+        ProcessOptions options;
+        options.argv = {program};
+        options.env = std::move(env);
+        process_ = std::make_unique<Process>(options);
+        x_ = std::make_unique<X11Connection>(xvfb_.Display());
+    }
+
+    // Polls the window until it shows `picture`; "" on success, else what
+    // the last capture looked like.
+    std::string WaitFor(const Picture& picture)
+    {
+        std::string differences = "no window titled " + title_;
+        const WindowCapture found = WaitForWindowImage(
+            *x_, title_,
+            [&](const WindowImage& image) {
+                differences = picture.Differences(image);
+                return differences.empty();
+            },
+            kTimeout);
+        if (!found.accepted)
+            return differences + "\nstderr:\n" + process_->StderrSoFar();
+        window_ = found.window;
+        return "";
+    }
+
+    // Pointer and buttons through XTest, as a user's mouse would give them.
+    void MoveTo(int x, int y)
+    {
+        Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
+                 std::to_string(y)});
+    }
+    void Press(int button) { Xdotool({"mousedown", std::to_string(button)}); }
+    void Release(int button) { Xdotool({"mouseup", std::to_string(button)}); }
+
+    // Sends the window manager's close request and waits for the end.
+    ProcessResult Close()
+    {
+        EXPECT_TRUE(SendCloseRequest(*x_, window_));
+        return process_->Wait(std::chrono::milliseconds(30000));
+    }
+
+    const TempDir& Dir() const { return dir_; }
+
+private:
+    void Xdotool(std::vector<std::string> args)
+    {
+        ProcessOptions options;
+        options.argv = {"xdotool"};
+        options.argv.insert(options.argv.end(), args.begin(), args.end());
+        options.env = {{"DISPLAY", xvfb_.Display()}};
+        const ProcessResult r = RunProcess(options, kTimeout);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << "xdotool: " << r.Describe() << " " << r.err;
+    }
+
+    XvfbServer xvfb_;
+    TempDir dir_;
+    std::string title_;
+    std::unique_ptr<Process> process_;
+    std::unique_ptr<X11Connection> x_;
+    WindowId window_ = 0;
+};
+
+void ExpectCleanExit(const ProcessResult& r)
+{
+    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+// --- lines --------------------------------------------------------------------
+
+Picture EmptyLines()
+{
+    return Picture(lines::kBackground, lines::kBorder);
+}
+
+TEST(LinesExample, ShowsItsEmptyFrameAndClosesWithStatusZero)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
+    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+    ExpectCleanExit(run.Close());
+}
+
+TEST(LinesExample, DrawsTheDraggedLinesAndWipesThemOnRightClick)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
+    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+
+    // Pressed: a square marks the start; the rubber band has no length yet.
+    run.MoveTo(100, 120);
+    run.Press(1);
+    Picture picture = EmptyLines();
+    picture.Outline(98, 118, 102, 122, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+
+    // Dragged: the rubber band follows the pointer.
+    run.MoveTo(430, 260);
+    picture.Line(100, 120, 430, 260, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+
+    // Released: the line is inked and the marks go.
+    run.Release(1);
+    Picture inked = EmptyLines();
+    inked.Line(100, 120, 430, 260, lines::kInk);
+    ASSERT_EQ(run.WaitFor(inked), "");
+
+    // A steep one drawn upwards from the lower right, crossing the first.
+    run.MoveTo(300, 440);
+    run.Press(1);
+    Picture marked = inked;
+    marked.Outline(298, 438, 302, 442, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(marked), "");
+    run.MoveTo(220, 30);
+    marked.Line(300, 440, 220, 30, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(marked), "");
+    run.Release(1);
+    inked.Line(300, 440, 220, 30, lines::kInk);
+    ASSERT_EQ(run.WaitFor(inked), "");
+
+    run.Press(3);
+    run.Release(3);
+    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+    ExpectCleanExit(run.Close());
+}
+
+// --- boxes --------------------------------------------------------------------
+
+Picture EmptyBoxes()
+{
+    return Picture(boxes::kBackground, boxes::kBorder);
+}
+
+TEST(BoxesExample, ShowsItsEmptyFrameAndClosesWithStatusZero)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
+    ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
+    ExpectCleanExit(run.Close());
+}
+
+TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
+    ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
+
+    // Left drag from the lower right to the upper left: the outline follows
+    // the pointer, and on release the box is filled, both corners included.
+    run.MoveTo(380, 300);
+    run.Press(1);
+    Picture picture = EmptyBoxes();
+    picture.Outline(380, 300, 380, 300, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+    run.MoveTo(200, 150);
+    picture.Outline(380, 300, 200, 150, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+    run.Release(1);
+    Picture drawn = EmptyBoxes();
+    drawn.Fill(200, 150, 380, 300, boxes::kPalette[0]);
+    ASSERT_EQ(run.WaitFor(drawn), "");
+
+    // Right drag from the upper right to the lower left, over the first box:
+    // an outline in the next colour.
+    // Each step waits for its frame: motion queued behind a press in the
+    // same frame does not move the position (CInput keeps the press point).
+    run.MoveTo(450, 100);
+    run.Press(3);
+    Picture dragging = drawn;
+    dragging.Outline(450, 100, 450, 100, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(dragging), "");
+    run.MoveTo(300, 200);
+    dragging = drawn;
+    dragging.Outline(450, 100, 300, 200, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(dragging), "");
+    run.Release(3);
+    drawn.Outline(450, 100, 300, 200, boxes::kPalette[1]);
+    ASSERT_EQ(run.WaitFor(drawn), "");
+
+    // A one-pixel box: a click without a drag.
+    run.MoveTo(20, 440);
+    run.Press(1);
+    Picture clicked = drawn;
+    clicked.Outline(20, 440, 20, 440, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(clicked), "");
+    run.Release(1);
+    drawn.Fill(20, 440, 20, 440, boxes::kPalette[2]);
+    ASSERT_EQ(run.WaitFor(drawn), "");
+
+    ExpectCleanExit(run.Close());
+}
+
+// --- pacing ---------------------------------------------------------------------
+
+struct Paced {
+    const char* program;
+    const char* title;
+    Picture (*empty)();
+};
+
+void PrintTo(const Paced& p, std::ostream* os)
+{
+    *os << p.title;
+}
+
+class ExamplePacing : public ::testing::TestWithParam<Paced> {};
+
+// Every frame starts the stopwatch, reads it after the present (counter, then
+// frequency) and sleeps for what is left of 1000/60 ms, truncated to whole
+// milliseconds: the delay passed to SDL2 must follow from the very counter
+// and frequency values the frame read.
+TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
+{
+    TempDir logDir;
+    const std::string log = logDir.File("calls.log");
+    ExampleRun run(GetParam().program, GetParam().title, ShimEnv(log));
+    ASSERT_EQ(run.WaitFor(GetParam().empty()), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ExpectCleanExit(run.Close());
+
+    std::vector<ShimCall> calls;
+    for (const ShimCall& c : ReadShimLog(log))
+        if (c.name == "SDL_GetPerformanceCounter" || c.name == "SDL_GetPerformanceFrequency" ||
+            c.name == "SDL_Delay" || c.name == "SDL_RenderPresent")
+            calls.push_back(c);
+    auto value = [](const ShimCall& c) { return std::strtoull(c.result.c_str(), nullptr, 10); };
+    const float frameMs = 1000.0f / 60.0f;
+
+    int frames = 0;
+    int delays = 0;
+    std::size_t i = 0;
+    while (i < calls.size()) {
+        // counter (mark), present, counter, frequency, and a delay if any.
+        ASSERT_LE(i + 4, calls.size()) << "log ends inside a frame";
+        ASSERT_EQ(calls[i].name, "SDL_GetPerformanceCounter") << calls[i].line;
+        ASSERT_EQ(calls[i + 1].name, "SDL_RenderPresent") << calls[i + 1].line;
+        ASSERT_EQ(calls[i + 2].name, "SDL_GetPerformanceCounter") << calls[i + 2].line;
+        ASSERT_EQ(calls[i + 3].name, "SDL_GetPerformanceFrequency") << calls[i + 3].line;
+        const float spent = CountsToMs(value(calls[i]), value(calls[i + 2]), value(calls[i + 3]));
+        i += 4;
+        ++frames;
+        if (spent < frameMs) {
+            ASSERT_LT(i, calls.size());
+            ASSERT_EQ(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
+            EXPECT_EQ(calls[i].args.at(0),
+                      std::to_string(static_cast<std::uint32_t>(frameMs - spent)))
+                << "frame took " << spent << " ms";
+            ++i;
+            ++delays;
+        } else if (i < calls.size()) {
+            EXPECT_NE(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
+        }
+    }
+    EXPECT_GE(frames, 3);
+    EXPECT_GE(delays, 1); // drawing a few lines takes far less than a frame
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExamplePacing,
+    ::testing::Values(Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines},
+                      Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes}),
+    [](const ::testing::TestParamInfo<Paced>& info) {
+        return std::string(info.param.title).substr(10);
+    });
+
+} // namespace
