@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 // Owns the window, its renderer, the static texture and the CPU
 // frame buffer. Pixels are drawn into `pixels` and reach the window at
@@ -36,7 +37,15 @@ public:
     void SetPixel(std::int32_t x, std::int32_t y, CColor colour)
     {
         assert(pixels != nullptr && x >= 0 && x < width && y >= 0 && y < height);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
         pixels[PixelIndex(x, y)] = colour;
+#else
+        // One 32-bit store of the same four bytes. Stored field by field,
+        // the pixel would be four byte stores, which keep loops of SetPixel
+        // from being vectorised.
+        const std::uint32_t word = colour.Packed();
+        std::memcpy(static_cast<void*>(&pixels[PixelIndex(x, y)]), &word, sizeof word);
+#endif
     }
 
     CColor GetPixel(std::int32_t x, std::int32_t y) const

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// What the hardware allows, to hold the shading against: `count` independent
+// double square roots, as wide as the vector unit goes, and a plain fill of
+// `count` 32-bit pixels. The sums are returned so nothing is optimised away.
+
+// Vector widths of the square-root floor, in doubles.
+enum class SqrtWidth {
+    kScalar = 1,
+    kSse2 = 2,
+    kAvx = 4,
+};
+
+// Whether this build and this CPU can run that width.
+bool SqrtWidthSupported(SqrtWidth width);
+
+// The widest width supported here.
+SqrtWidth WidestSqrtWidth();
+
+const char* SqrtWidthName(SqrtWidth width);
+
+// `count` square roots (rounded up to a whole number of vectors).
+double SqrtFloor(SqrtWidth width, std::int64_t count);
+
+// Stores `word` into `count` elements of `words`.
+void FillFloor(std::uint32_t* words, std::int64_t count, std::uint32_t word);

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Runs the real program under Xvfb for a few seconds, and the same frame loop
+# with the shading left out, and prints the frame rate of each, their ratio,
+# and how each frame of the program divides into shading, upload, present and
+# event handling. A preloaded probe (bench/frame_probe.cpp) times the SDL2
+# calls from outside; the program itself is the one that ships.
+#
+#   scripts/fps.sh [SECONDS_PER_RUN] [ROUNDS]        (defaults 4 and 3)
+#
+# The two programs take turns, ROUNDS times each; medians are reported.
+# Environment: GLOWFIELD_BUILD_DIR (default build/release, configured with the
+# release preset if it is missing), GLOWFIELD_FPS_DISPLAY (an X display such
+# as :205 for the Xvfb to take; by default Xvfb picks a free one).
+# Linux only: needs Xvfb (the xvfb package).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-4}"
+rounds="${2:-3}"
+build="${GLOWFIELD_BUILD_DIR:-build/release}"
+
+command -v Xvfb >/dev/null || { echo "fps.sh: Xvfb is not installed (package xvfb)" >&2; exit 1; }
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  if [ "$build" = build/release ]; then
+    cmake --preset release >/dev/null
+  else
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+fi
+cmake --build "$build" --target glowfield glowfield_noshade glowfield_frame_probe >/dev/null
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A 24-bit screen larger than the window, as the window tests use.
+xvfb_args=(-screen 0 1024x768x24 -nolisten tcp -noreset)
+if [ -n "${GLOWFIELD_FPS_DISPLAY:-}" ]; then
+  display="$GLOWFIELD_FPS_DISPLAY"
+  Xvfb "$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.05
+  done
+else
+  Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  display=":$(head -n1 "$work/display")"
+fi
+kill -0 "$xvfb_pid" 2>/dev/null || { echo "fps.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+mkdir -m 700 "$work/runtime"
+probe="$(realpath "$build/libglowfield_frame_probe.so")"
+
+# run PROGRAM OUTFILE: runs it for $seconds, then asks it to quit with SIGTERM
+# (SDL2 turns that into the same quit event as closing the window).
+run() {
+  local program="$1" out="$2"
+  DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" LD_PRELOAD="$probe" \
+    GLOWFIELD_PROBE_OUT="$out" "$build/$program" &
+  local pid=$!
+  sleep "$seconds"
+  kill -TERM "$pid" 2>/dev/null || true
+  local status=0
+  wait "$pid" || status=$?
+  if [ "$status" -ne 0 ] || [ ! -s "$out" ]; then
+    echo "fps.sh: $program exited with status $status and no timings" >&2
+    exit 1
+  fi
+}
+
+field() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "Frame rate under Xvfb ($display), $rounds rounds of ${seconds}s each"
+for r in $(seq "$rounds"); do
+  for program in glowfield glowfield_noshade; do
+    run "$program" "$work/$program.$r"
+    printf '  round %d  %-18s %8.1f fps\n' "$r" "$program" "$(field fps "$work/$program.$r")"
+  done
+done
+
+collect() { # collect PROGRAM KEY: the median of KEY over the rounds
+  for r in $(seq "$rounds"); do field "$2" "$work/$1.$r"; done | median
+}
+
+fps="$(collect glowfield fps)"
+fps_noshade="$(collect glowfield_noshade fps)"
+echo
+awk -v a="$fps" -v b="$fps_noshade" 'BEGIN {
+  printf "glowfield          %8.1f fps  (%.3f ms a frame)\n", a, 1000 / a
+  printf "without shading    %8.1f fps  (%.3f ms a frame)\n", b, 1000 / b
+  printf "ratio              %8.3f\n", a / b
+}'
+echo
+echo "Where a frame goes (medians over the rounds of each run's mean):"
+printf '  %-8s %10s %7s   %12s\n' phase glowfield share "no shading"
+frame_ms="$(awk -v a="$fps" 'BEGIN { print 1000 / a }')"
+for phase in shade upload copy present events; do
+  ms="$(collect glowfield "${phase}_ms")"
+  ms_noshade="$(collect glowfield_noshade "${phase}_ms")"
+  awk -v p="$phase" -v ms="$ms" -v f="$frame_ms" -v n="$ms_noshade" \
+    'BEGIN { printf "  %-8s %7.3f ms %6.1f %%   %9.3f ms\n", p, ms, 100 * ms / f, n }'
+done

@@ -1,0 +1,427 @@
+// The fast builds of the shading must not change a single byte: every path
+// gives the frame of the plain loop, and the vector operations it relies on
+// keep their exact results when the compiler vectorises them.
+
+#include "app/shade.h"
+#include "geometry/vector2.h"
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define GLOWFIELD_TEST_AVX2 1
+#else
+#define GLOWFIELD_TEST_AVX2 0
+#endif
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t kGuard = 0xA5C3E1F0u;
+constexpr int kGuardPixels = 64;
+
+// The loop as first written: the clamp as a branch, the colour stored field
+// by field straight into the buffer.
+void ShadePlain(const CVector2& centre, CColor* pixels, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const CVector2 d = CVector2(static_cast<float>(x), static_cast<float>(y)) - centre;
+            const float length = d.Length();
+            const std::uint8_t grey = length > 255.0f ? 255 : static_cast<std::uint8_t>(length);
+            pixels[x + y * width] = CColor(grey, grey, grey, 255);
+        }
+}
+
+// A frame buffer with guard pixels on both sides, so a vector store that runs
+// past either end of the frame shows up.
+struct GuardedFrame {
+    GuardedFrame(int w, int h, std::uint32_t fill)
+        : width(w), height(h),
+          pixels(static_cast<std::size_t>(w) * h + 2 * kGuardPixels, CColor(kGuard))
+    {
+        for (int i = 0; i < w * h; ++i)
+            pixels[kGuardPixels + i] = CColor(fill);
+    }
+
+    CColor* Frame() { return pixels.data() + kGuardPixels; }
+
+    // "" when every pixel and guard word matches, else the first differences.
+    std::string Differences(const GuardedFrame& expected) const
+    {
+        std::ostringstream out;
+        int shown = 0;
+        for (std::size_t i = 0; i < pixels.size() && shown < 5; ++i) {
+            const std::uint32_t got = pixels[i].Packed(), want = expected.pixels[i].Packed();
+            if (got == want)
+                continue;
+            const long long p = static_cast<long long>(i) - kGuardPixels;
+            if (p < 0 || p >= static_cast<long long>(width) * height)
+                out << "guard word " << p << " overwritten";
+            else
+                out << "pixel (" << p % width << ", " << p / width << ")";
+            out << std::hex << " 0x" << got << " instead of 0x" << want << std::dec << "; ";
+            ++shown;
+        }
+        return out.str();
+    }
+
+    int width;
+    int height;
+    std::vector<CColor> pixels;
+};
+
+struct FrameCase {
+    int width;
+    int height;
+    float cx;
+    float cy;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameCase& c)
+{
+    return out << c.width << "x" << c.height << " centre (" << std::hexfloat << c.cx << ", " << c.cy
+               << std::defaultfloat << ")";
+}
+
+// The program's frame, and frames whose rows end inside a vector or are
+// shorter than one, with centres off the pixel grid, far away, tiny and huge.
+const FrameCase kFrames[] = {
+    {600, 600, 300.0f, 300.0f},
+    {1, 1, 0.0f, 0.0f},
+    {7, 3, 2.0f, 1.0f},
+    {33, 17, 16.5f, 8.25f},
+    {601, 5, 300.0f, 2.0f},
+    {45, 700, 22.75f, 350.1f},
+    {259, 259, 0.0f, 0.0f},
+    {300, 300, -255.0f, 299.5f},
+    {64, 64, 1e-30f, 3e-39f}, // a subnormal centre
+    {64, 64, 1e30f, -1e30f},  // everything white
+    {64, 64, std::ldexp(3.0f, 70), std::ldexp(4.0f, 70)},
+    {64, 64, FLT_MAX, FLT_MAX}, // lengths of +infinity, clamped
+    {1920, 1080, 960.0f, 540.0f},
+};
+
+// Runs one path on the case and compares it with the plain loop.
+void ExpectSameFrame(const FrameCase& c, const char* what, void (*shade)(const CVector2&))
+{
+    GuardedFrame expected(c.width, c.height, 0xDEADBEEFu);
+    ShadePlain(CVector2(c.cx, c.cy), expected.Frame(), c.width, c.height);
+
+    // A different fill, so a pixel the path skipped cannot match by chance.
+    GuardedFrame actual(c.width, c.height, 0x12345678u);
+    g_screen.width = c.width;
+    g_screen.height = c.height;
+    g_screen.pixels = actual.Frame();
+    shade(CVector2(c.cx, c.cy));
+    g_screen.pixels = nullptr;
+
+    const std::string differences = actual.Differences(expected);
+    EXPECT_EQ(differences, "") << what << ", " << c;
+}
+
+TEST(ShadePaths, BaselineMatchesThePlainLoop)
+{
+    for (const FrameCase& c : kFrames)
+        ExpectSameFrame(c, "baseline", [](const CVector2& centre) {
+            ShadeDistanceWith(ShadePath::kBaseline, centre);
+        });
+}
+
+TEST(ShadePaths, Avx2MatchesThePlainLoop)
+{
+    if (!ShadePathSupported(ShadePath::kAvx2))
+        GTEST_SKIP() << "this CPU has no AVX2";
+    for (const FrameCase& c : kFrames)
+        ExpectSameFrame(
+            c, "avx2", [](const CVector2& centre) { ShadeDistanceWith(ShadePath::kAvx2, centre); });
+}
+
+TEST(ShadePaths, ShadeDistanceTakesTheWidestPathAndMatches)
+{
+    const ShadePath expected =
+        ShadePathSupported(ShadePath::kAvx2) ? ShadePath::kAvx2 : ShadePath::kBaseline;
+    EXPECT_EQ(ShadeDistancePath(), expected) << ShadePathName(ShadeDistancePath());
+    EXPECT_TRUE(ShadePathSupported(ShadePath::kBaseline));
+    for (const FrameCase& c : kFrames)
+        ExpectSameFrame(c, "ShadeDistance", ShadeDistance);
+}
+
+TEST(ShadePaths, RepeatedFramesRedrawEveryPixel)
+{
+    // The same buffer shaded twice, scribbled over between: nothing is kept
+    // from one frame to the next.
+    GuardedFrame expected(600, 600, 0u);
+    ShadePlain(CVector2(300.0f, 300.0f), expected.Frame(), 600, 600);
+    GuardedFrame actual(600, 600, 0u);
+    g_screen.width = 600;
+    g_screen.height = 600;
+    g_screen.pixels = actual.Frame();
+    for (int frame = 0; frame < 3; ++frame) {
+        ShadeDistance(CVector2(300.0f, 300.0f));
+        EXPECT_EQ(actual.Differences(expected), "") << "frame " << frame;
+        for (int i = 0; i < 600 * 600; ++i)
+            actual.Frame()[i] = CColor(0xDEADBEEFu ^ static_cast<std::uint32_t>(i));
+    }
+    g_screen.pixels = nullptr;
+}
+
+// --- The vector operations, compiled the way the shading compiles them ----
+
+// Loops over arrays, so the compiler vectorises them like the shading loop
+// (this file, like the shading, is built without errno for the square root).
+// One build for the baseline, one for AVX2.
+#define GLOWFIELD_VECTOR_LOOPS(suffix, attr)                                                       \
+    attr void Lengths##suffix(const CVector2* v, float* out, int n)                                \
+    {                                                                                              \
+        for (int i = 0; i < n; ++i)                                                                \
+            out[i] = v[i].Length();                                                                \
+    }                                                                                              \
+    attr void LengthSquareds##suffix(const CVector2* v, double* out, int n)                        \
+    {                                                                                              \
+        for (int i = 0; i < n; ++i)                                                                \
+            out[i] = v[i].LengthSquared();                                                         \
+    }                                                                                              \
+    attr void Differences##suffix(const CVector2* a, const CVector2* b, CVector2* out, int n)      \
+    {                                                                                              \
+        for (int i = 0; i < n; ++i)                                                                \
+            out[i] = a[i] - b[i];                                                                  \
+    }                                                                                              \
+    attr void Dots##suffix(const CVector2* a, const CVector2* b, double* out, int n)               \
+    {                                                                                              \
+        for (int i = 0; i < n; ++i)                                                                \
+            out[i] = a[i].Dot(b[i]);                                                               \
+    }                                                                                              \
+    attr void Crosses##suffix(const CVector2* a, const CVector2* b, double* out, int n)            \
+    {                                                                                              \
+        for (int i = 0; i < n; ++i)                                                                \
+            out[i] = a[i].Cross(b[i]);                                                             \
+    }                                                                                              \
+    attr void Greys##suffix(const float* d, std::uint8_t* out, int n)                              \
+    {                                                                                              \
+        for (int i = 0; i < n; ++i)                                                                \
+            out[i] = DistanceGrey(d[i]);                                                           \
+    }
+
+GLOWFIELD_VECTOR_LOOPS(Baseline, )
+#if GLOWFIELD_TEST_AVX2
+GLOWFIELD_VECTOR_LOOPS(Avx2, __attribute__((target("avx2"))))
+#endif
+
+struct Loops {
+    const char* name;
+    void (*lengths)(const CVector2*, float*, int);
+    void (*lengthSquareds)(const CVector2*, double*, int);
+    void (*differences)(const CVector2*, const CVector2*, CVector2*, int);
+    void (*dots)(const CVector2*, const CVector2*, double*, int);
+    void (*crosses)(const CVector2*, const CVector2*, double*, int);
+    void (*greys)(const float*, std::uint8_t*, int);
+    bool supported;
+};
+
+std::vector<Loops> AllLoops()
+{
+    std::vector<Loops> loops = {{"baseline", LengthsBaseline, LengthSquaredsBaseline,
+                                 DifferencesBaseline, DotsBaseline, CrossesBaseline, GreysBaseline,
+                                 true}};
+#if GLOWFIELD_TEST_AVX2
+    loops.push_back({"avx2", LengthsAvx2, LengthSquaredsAvx2, DifferencesAvx2, DotsAvx2,
+                     CrossesAvx2, GreysAvx2, ShadePathSupported(ShadePath::kAvx2)});
+#endif
+    return loops;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+// Each table is padded with copies of its rows so the vector loop body, not
+// only its scalar tail, sees every case.
+template <class T> std::vector<T> Padded(const std::vector<T>& rows)
+{
+    std::vector<T> out;
+    while (out.size() < 64 + rows.size())
+        out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
+struct LengthCase {
+    float x, y, length;
+    double lengthSquared;
+};
+
+TEST(VectorEdgeCases, LengthAndLengthSquaredInEveryBuild)
+{
+    const float nan = std::nanf("");
+    const std::vector<LengthCase> rows = Padded<LengthCase>({
+        {3.0f, 4.0f, 5.0f, 25.0},
+        {-300.0f, -300.0f, 424.264069f, 180000.0},
+        {0.0f, 0.0f, 0.0f, 0.0},
+        {-0.0f, -0.0f, 0.0f, 0.0},
+        {std::ldexp(3.0f, 70), std::ldexp(4.0f, 70), std::ldexp(5.0f, 70), std::ldexp(25.0, 140)},
+        {std::ldexp(3.0f, -80), std::ldexp(4.0f, -80), std::ldexp(5.0f, -80),
+         std::ldexp(25.0, -160)},
+        {std::ldexp(1.0f, 70), 0.0f, std::ldexp(1.0f, 70), std::ldexp(1.0, 140)},
+        {FLT_MAX, FLT_MAX, kInf, 2.0 * static_cast<double>(FLT_MAX) * FLT_MAX},
+        {kInf, 1.0f, kInf, static_cast<double>(kInf)},
+        {nan, 1.0f, nan, static_cast<double>(nan)},
+        {255.0f, 0.0f, 255.0f, 65025.0},
+        {16777215.0f, 0.0f, 16777215.0f, 281474943156225.0},
+    });
+    std::vector<CVector2> v;
+    for (const LengthCase& r : rows)
+        v.emplace_back(r.x, r.y);
+    const int n = static_cast<int>(v.size());
+
+    for (const Loops& loops : AllLoops()) {
+        if (!loops.supported)
+            continue;
+        std::vector<float> lengths(v.size());
+        std::vector<double> squares(v.size());
+        loops.lengths(v.data(), lengths.data(), n);
+        loops.lengthSquareds(v.data(), squares.data(), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(SameBits(rows[i].length, lengths[i]))
+                << loops.name << " Length of (" << rows[i].x << ", " << rows[i].y << ") gave "
+                << lengths[i];
+            EXPECT_TRUE(SameBits(rows[i].lengthSquared, squares[i]))
+                << loops.name << " LengthSquared of (" << rows[i].x << ", " << rows[i].y
+                << ") gave " << squares[i];
+            // And the same as the scalar call in this build.
+            EXPECT_TRUE(SameBits(v[i].Length(), lengths[i])) << loops.name << " row " << i;
+        }
+    }
+}
+
+TEST(VectorEdgeCases, LengthMatchesTheDefinitionOnRandomVectors)
+{
+    // Many vectors whose single-precision sum of squares would round otherwise,
+    // in every build.
+    std::mt19937 gen(2024);
+    std::uniform_real_distribution<float> dist(-4096.0f, 4096.0f);
+    std::vector<CVector2> v;
+    for (int i = 0; i < 4099; ++i) // not a whole number of vectors
+        v.emplace_back(dist(gen), dist(gen));
+    const int n = static_cast<int>(v.size());
+    for (const Loops& loops : AllLoops()) {
+        if (!loops.supported)
+            continue;
+        std::vector<float> lengths(v.size());
+        loops.lengths(v.data(), lengths.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const double s =
+                static_cast<double>(v[i].x) * v[i].x + static_cast<double>(v[i].y) * v[i].y;
+            ASSERT_TRUE(SameBits(static_cast<float>(std::sqrt(s)), lengths[i]))
+                << loops.name << " (" << v[i].x << ", " << v[i].y << ")";
+        }
+    }
+}
+
+struct PairCase {
+    CVector2 a, b;
+    float dx, dy;
+    double dot, cross;
+};
+
+TEST(VectorEdgeCases, DifferenceDotAndCrossInEveryBuild)
+{
+    const float big = 16777215.0f;
+    const std::vector<PairCase> rows = Padded<PairCase>({
+        {{0.0f, 0.0f}, {300.0f, 300.0f}, -300.0f, -300.0f, 0.0, 0.0},
+        {{1.0f, 2.0f}, {3.0f, 4.0f}, -2.0f, -2.0f, 11.0, -2.0},
+        {{1.0f, 0.0f}, {0.0f, 1.0f}, 1.0f, -1.0f, 0.0, 1.0},
+        {{0.0f, 1.0f}, {1.0f, 0.0f}, -1.0f, 1.0f, 0.0, -1.0},
+        {{big, 1.0f}, {big, -1.0f}, 0.0f, 2.0f, 281474943156224.0, -2.0 * big},
+        {{FLT_MAX, 0.0f},
+         {-FLT_MAX, 0.0f},
+         kInf,
+         0.0f,
+         -static_cast<double>(FLT_MAX) * FLT_MAX,
+         0.0},
+        {{0.1f, 0.2f},
+         {0.3f, 0.7f},
+         0.1f - 0.3f,
+         0.2f - 0.7f,
+         static_cast<double>(0.1f) * 0.3f + static_cast<double>(0.2f) * 0.7f,
+         static_cast<double>(0.1f) * 0.7f - static_cast<double>(0.2f) * 0.3f},
+        {{3.25f, -7.0f}, {3.25f, -7.0f}, 0.0f, 0.0f, 3.25 * 3.25 + 49.0, 0.0},
+    });
+    std::vector<CVector2> a, b;
+    for (const PairCase& r : rows) {
+        a.push_back(r.a);
+        b.push_back(r.b);
+    }
+    const int n = static_cast<int>(rows.size());
+    for (const Loops& loops : AllLoops()) {
+        if (!loops.supported)
+            continue;
+        std::vector<CVector2> diff(rows.size(), CVector2(0.0f, 0.0f));
+        std::vector<double> dots(rows.size()), crosses(rows.size());
+        loops.differences(a.data(), b.data(), diff.data(), n);
+        loops.dots(a.data(), b.data(), dots.data(), n);
+        loops.crosses(a.data(), b.data(), crosses.data(), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(SameBits(rows[i].dx, diff[i].x) && SameBits(rows[i].dy, diff[i].y))
+                << loops.name << " row " << i << " difference (" << diff[i].x << ", " << diff[i].y
+                << ")";
+            EXPECT_TRUE(SameBits(rows[i].dot, dots[i]))
+                << loops.name << " row " << i << " dot " << dots[i];
+            EXPECT_TRUE(SameBits(rows[i].cross, crosses[i]))
+                << loops.name << " row " << i << " cross " << crosses[i];
+        }
+    }
+}
+
+TEST(VectorEdgeCases, GreyClampsAndTruncatesInEveryBuild)
+{
+    struct GreyCase {
+        float distance;
+        std::uint8_t grey;
+    };
+    const std::vector<GreyCase> rows = Padded<GreyCase>({
+        {0.0f, 0},
+        {-0.0f, 0},
+        {0.999f, 0},
+        {1.0f, 1},
+        {1.4142135f, 1},
+        {254.99998f, 254},
+        {255.0f, 255},
+        {std::nextafter(255.0f, 0.0f), 254},
+        {std::nextafter(255.0f, 256.0f), 255},
+        {256.0f, 255},
+        {424.26407f, 255},
+        {1e30f, 255},
+        {kInf, 255},
+    });
+    std::vector<float> d;
+    for (const GreyCase& r : rows)
+        d.push_back(r.distance);
+    const int n = static_cast<int>(rows.size());
+    for (const Loops& loops : AllLoops()) {
+        if (!loops.supported)
+            continue;
+        std::vector<std::uint8_t> greys(rows.size());
+        loops.greys(d.data(), greys.data(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(static_cast<int>(greys[i]), static_cast<int>(rows[i].grey))
+                << loops.name << " distance " << rows[i].distance;
+    }
+}
+
+} // namespace
