@@ -1,0 +1,39 @@
+#pragma once
+
+// Small file helpers for tests: a private temporary directory and reading
+// files that a child process writes.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh directory under $TMPDIR (or /tmp), removed with its contents by the
+// destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Path() + "/" + name.
+    std::string File(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// The whole file; empty if it does not exist.
+std::string ReadFile(const std::string& path);
+
+// The file split at '\n'; a last line without '\n' is included.
+std::vector<std::string> ReadLines(const std::string& path);
+
+// Polls until the file contains `text`; false if the bound runs out first.
+bool WaitForFileContaining(const std::string& path, const std::string& text,
+                           std::chrono::milliseconds timeout);
+
+} // namespace testsupport

@@ -1,0 +1,395 @@
+// LD_PRELOAD shim over the real shared libSDL2, for tests of the running
+// program. Every SDL2 function the program calls is defined here and forwarded
+// to the next definition (libSDL2) found with dlsym(RTLD_NEXT).
+//
+//   GLOWFIELD_SHIM_LOG=<file>            one line per call, appended and written
+//                                        with one write(2), so it survives exit()
+//   GLOWFIELD_SHIM_LOG_POLL=1            also log SDL_PollEvent calls that found
+//                                        the queue empty (by default only calls
+//                                        that took an event are logged)
+//   GLOWFIELD_SHIM_FAIL=<fn>[:N][,...]   the N-th call (1 = first, the default)
+//                                        of <fn> fails as SDL2 does: SDL_SetError
+//                                        with kFailureText, then -1 or NULL
+//   GLOWFIELD_SHIM_SLEEP=<fn>:<ms>[:N][,...]  sleeps <ms> before forwarding the
+//                                        N-th call of <fn>
+//
+// See shim.h for the log format.
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Hook {
+    const char* name;
+    void* real;
+    int calls;
+    int failAt;  // 0: never
+    int sleepAt; // 0: never
+    long sleepMs;
+};
+
+enum HookId {
+    kInit,
+    kCreateWindow,
+    kCreateRenderer,
+    kSetRenderDrawColor,
+    kRenderClear,
+    kCreateTexture,
+    kUpdateTexture,
+    kRenderCopy,
+    kDestroyWindow,
+    kDestroyRenderer,
+    kDestroyTexture,
+    kQuit,
+    kDelay,
+    kPollEvent,
+    kRenderPresent,
+    kGetPerformanceCounter,
+    kGetPerformanceFrequency,
+    kHookCount
+};
+
+Hook g_hooks[kHookCount] = {
+    {"SDL_Init", nullptr, 0, 0, 0, 0},
+    {"SDL_CreateWindow", nullptr, 0, 0, 0, 0},
+    {"SDL_CreateRenderer", nullptr, 0, 0, 0, 0},
+    {"SDL_SetRenderDrawColor", nullptr, 0, 0, 0, 0},
+    {"SDL_RenderClear", nullptr, 0, 0, 0, 0},
+    {"SDL_CreateTexture", nullptr, 0, 0, 0, 0},
+    {"SDL_UpdateTexture", nullptr, 0, 0, 0, 0},
+    {"SDL_RenderCopy", nullptr, 0, 0, 0, 0},
+    {"SDL_DestroyWindow", nullptr, 0, 0, 0, 0},
+    {"SDL_DestroyRenderer", nullptr, 0, 0, 0, 0},
+    {"SDL_DestroyTexture", nullptr, 0, 0, 0, 0},
+    {"SDL_Quit", nullptr, 0, 0, 0, 0},
+    {"SDL_Delay", nullptr, 0, 0, 0, 0},
+    {"SDL_PollEvent", nullptr, 0, 0, 0, 0},
+    {"SDL_RenderPresent", nullptr, 0, 0, 0, 0},
+    {"SDL_GetPerformanceCounter", nullptr, 0, 0, 0, 0},
+    {"SDL_GetPerformanceFrequency", nullptr, 0, 0, 0, 0},
+};
+
+int g_logFd = -1;
+bool g_logPoll = false;
+bool g_ready = false;
+
+void Complain(const char* what, const char* detail)
+{
+    char buf[512];
+    const int n = std::snprintf(buf, sizeof buf, "glowfield_sdlshim: %s%s\n", what, detail);
+    if (n > 0 && write(2, buf, static_cast<size_t>(n)) < 0) {
+        // stderr is gone; nothing else to tell.
+    }
+}
+
+Hook* FindHook(const char* name, size_t len)
+{
+    for (Hook& h : g_hooks)
+        if (std::strlen(h.name) == len && std::strncmp(h.name, name, len) == 0)
+            return &h;
+    return nullptr;
+}
+
+// Splits "a:b:c" items of a comma-separated list; calls f(name, len, fields, nfields).
+template <typename F> void ForEachItem(const char* list, F f)
+{
+    const char* p = list;
+    while (*p != '\0') {
+        const char* end = std::strchr(p, ',');
+        if (end == nullptr)
+            end = p + std::strlen(p);
+        const char* colon =
+            static_cast<const char*>(std::memchr(p, ':', static_cast<size_t>(end - p)));
+        const size_t nameLen = static_cast<size_t>((colon != nullptr ? colon : end) - p);
+        long fields[2] = {0, 0};
+        int count = 0;
+        for (const char* q = colon; q != nullptr && q < end && count < 2;) {
+            fields[count++] = std::strtol(q + 1, nullptr, 10);
+            q = static_cast<const char*>(std::memchr(q + 1, ':', static_cast<size_t>(end - q - 1)));
+        }
+        if (nameLen > 0)
+            f(p, nameLen, fields, count);
+        p = *end == ',' ? end + 1 : end;
+    }
+}
+
+void Setup()
+{
+    if (g_ready)
+        return;
+    g_ready = true;
+    for (Hook& h : g_hooks) {
+        h.real = dlsym(RTLD_NEXT, h.name);
+        if (h.real == nullptr)
+            Complain("real function not found: ", h.name);
+    }
+    if (const char* path = std::getenv("GLOWFIELD_SHIM_LOG"); path != nullptr && *path != '\0') {
+        g_logFd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (g_logFd < 0)
+            Complain("cannot open log ", path);
+    }
+    if (const char* v = std::getenv("GLOWFIELD_SHIM_LOG_POLL"); v != nullptr && *v == '1')
+        g_logPoll = true;
+    if (const char* v = std::getenv("GLOWFIELD_SHIM_FAIL"); v != nullptr) {
+        ForEachItem(v, [](const char* name, size_t len, const long* fields, int count) {
+            Hook* h = FindHook(name, len);
+            if (h == nullptr) {
+                Complain("GLOWFIELD_SHIM_FAIL names an unknown function: ", name);
+                return;
+            }
+            h->failAt = count >= 1 && fields[0] > 0 ? static_cast<int>(fields[0]) : 1;
+        });
+    }
+    if (const char* v = std::getenv("GLOWFIELD_SHIM_SLEEP"); v != nullptr) {
+        ForEachItem(v, [](const char* name, size_t len, const long* fields, int count) {
+            Hook* h = FindHook(name, len);
+            if (h == nullptr || count < 1) {
+                Complain("GLOWFIELD_SHIM_SLEEP item not understood: ", name);
+                return;
+            }
+            h->sleepMs = fields[0];
+            h->sleepAt = count >= 2 && fields[1] > 0 ? static_cast<int>(fields[1]) : 1;
+        });
+    }
+}
+
+__attribute__((constructor)) void ShimConstructor()
+{
+    Setup();
+}
+
+__attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...)
+{
+    if (g_logFd < 0)
+        return;
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(buf, sizeof buf - 1, fmt, ap);
+    va_end(ap);
+    if (n < 0)
+        return;
+    if (n > static_cast<int>(sizeof buf) - 2)
+        n = static_cast<int>(sizeof buf) - 2;
+    buf[n++] = '\n';
+    if (write(g_logFd, buf, static_cast<size_t>(n)) < 0) {
+        // A test that reads the log will notice the gap.
+    }
+}
+
+// "null" or 0x...: tests compare handles between lines.
+struct Ptr {
+    char text[32];
+    explicit Ptr(const void* p)
+    {
+        if (p == nullptr)
+            std::snprintf(text, sizeof text, "null");
+        else
+            std::snprintf(text, sizeof text, "%p", p);
+    }
+};
+
+// Counts the call; sleeps if asked; true if this call is to fail.
+bool Enter(HookId id)
+{
+    Setup();
+    Hook& h = g_hooks[id];
+    ++h.calls;
+    if (h.sleepAt == h.calls && h.sleepMs > 0) {
+        Log("# sleep %s %ld", h.name, h.sleepMs);
+        timespec ts{h.sleepMs / 1000, (h.sleepMs % 1000) * 1000000L};
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+        }
+        Log("# woke %s", h.name);
+    }
+    if (h.failAt == h.calls) {
+        SDL_SetError("glowfield shim: forced failure of %s (call %d)", h.name, h.calls);
+        return true;
+    }
+    return false;
+}
+
+template <typename Fn> Fn Real(HookId id)
+{
+    Setup();
+    if (g_hooks[id].real == nullptr) {
+        Complain("cannot forward ", g_hooks[id].name);
+        std::abort();
+    }
+    return reinterpret_cast<Fn>(g_hooks[id].real);
+}
+
+const char* Forced(bool failed)
+{
+    return failed ? " forced" : "";
+}
+
+} // namespace
+
+extern "C" {
+
+int SDL_Init(Uint32 flags)
+{
+    const bool fail = Enter(kInit);
+    const int r = fail ? -1 : Real<int (*)(Uint32)>(kInit)(flags);
+    Log("SDL_Init %u -> %d%s", flags, r, Forced(fail));
+    return r;
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
+{
+    const bool fail = Enter(kCreateWindow);
+    SDL_Window* r = fail ? nullptr
+                         : Real<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>(
+                               kCreateWindow)(title, x, y, w, h, flags);
+    Log("SDL_CreateWindow %s %d %d %d %d %u -> %s%s", title != nullptr ? title : "(null)", x, y, w,
+        h, flags, Ptr(r).text, Forced(fail));
+    return r;
+}
+
+SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
+{
+    const bool fail = Enter(kCreateRenderer);
+    SDL_Renderer* r = fail ? nullptr
+                           : Real<SDL_Renderer* (*)(SDL_Window*, int, Uint32)>(kCreateRenderer)(
+                                 window, index, flags);
+    Log("SDL_CreateRenderer %s %d %u -> %s%s", Ptr(window).text, index, flags, Ptr(r).text,
+        Forced(fail));
+    return r;
+}
+
+int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    const bool fail = Enter(kSetRenderDrawColor);
+    const int res = fail ? -1
+                         : Real<int (*)(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8)>(
+                               kSetRenderDrawColor)(renderer, r, g, b, a);
+    Log("SDL_SetRenderDrawColor %s %u %u %u %u -> %d%s", Ptr(renderer).text, r, g, b, a, res,
+        Forced(fail));
+    return res;
+}
+
+int SDL_RenderClear(SDL_Renderer* renderer)
+{
+    const bool fail = Enter(kRenderClear);
+    const int r = fail ? -1 : Real<int (*)(SDL_Renderer*)>(kRenderClear)(renderer);
+    Log("SDL_RenderClear %s -> %d%s", Ptr(renderer).text, r, Forced(fail));
+    return r;
+}
+
+SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h)
+{
+    const bool fail = Enter(kCreateTexture);
+    SDL_Texture* r = fail ? nullptr
+                          : Real<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>(
+                                kCreateTexture)(renderer, format, access, w, h);
+    Log("SDL_CreateTexture %s %u %d %d %d -> %s%s", Ptr(renderer).text, format, access, w, h,
+        Ptr(r).text, Forced(fail));
+    return r;
+}
+
+int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch)
+{
+    const bool fail = Enter(kUpdateTexture);
+    const int r = fail ? -1
+                       : Real<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>(
+                             kUpdateTexture)(texture, rect, pixels, pitch);
+    Log("SDL_UpdateTexture %s %s %s %d -> %d%s", Ptr(texture).text, Ptr(rect).text,
+        Ptr(pixels).text, pitch, r, Forced(fail));
+    return r;
+}
+
+int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                   const SDL_Rect* dst)
+{
+    const bool fail = Enter(kRenderCopy);
+    const int r =
+        fail ? -1
+             : Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>(
+                   kRenderCopy)(renderer, texture, src, dst);
+    Log("SDL_RenderCopy %s %s %s %s -> %d%s", Ptr(renderer).text, Ptr(texture).text, Ptr(src).text,
+        Ptr(dst).text, r, Forced(fail));
+    return r;
+}
+
+void SDL_DestroyWindow(SDL_Window* window)
+{
+    Enter(kDestroyWindow);
+    Real<void (*)(SDL_Window*)>(kDestroyWindow)(window);
+    Log("SDL_DestroyWindow %s", Ptr(window).text);
+}
+
+void SDL_DestroyRenderer(SDL_Renderer* renderer)
+{
+    Enter(kDestroyRenderer);
+    Real<void (*)(SDL_Renderer*)>(kDestroyRenderer)(renderer);
+    Log("SDL_DestroyRenderer %s", Ptr(renderer).text);
+}
+
+void SDL_DestroyTexture(SDL_Texture* texture)
+{
+    Enter(kDestroyTexture);
+    Real<void (*)(SDL_Texture*)>(kDestroyTexture)(texture);
+    Log("SDL_DestroyTexture %s", Ptr(texture).text);
+}
+
+void SDL_Quit(void)
+{
+    Enter(kQuit);
+    Real<void (*)()>(kQuit)();
+    Log("SDL_Quit");
+}
+
+void SDL_Delay(Uint32 ms)
+{
+    Enter(kDelay);
+    Real<void (*)(Uint32)>(kDelay)(ms);
+    Log("SDL_Delay %u", ms);
+}
+
+int SDL_PollEvent(SDL_Event* event)
+{
+    Enter(kPollEvent);
+    const int r = Real<int (*)(SDL_Event*)>(kPollEvent)(event);
+    if (r != 0 && event != nullptr)
+        Log("SDL_PollEvent -> %d 0x%x", r, event->type);
+    else if (r != 0 || g_logPoll)
+        Log("SDL_PollEvent -> %d", r);
+    return r;
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer)
+{
+    Enter(kRenderPresent);
+    Real<void (*)(SDL_Renderer*)>(kRenderPresent)(renderer);
+    Log("SDL_RenderPresent %s", Ptr(renderer).text);
+}
+
+Uint64 SDL_GetPerformanceCounter(void)
+{
+    Enter(kGetPerformanceCounter);
+    const Uint64 r = Real<Uint64 (*)()>(kGetPerformanceCounter)();
+    Log("SDL_GetPerformanceCounter -> %llu", static_cast<unsigned long long>(r));
+    return r;
+}
+
+Uint64 SDL_GetPerformanceFrequency(void)
+{
+    Enter(kGetPerformanceFrequency);
+    const Uint64 r = Real<Uint64 (*)()>(kGetPerformanceFrequency)();
+    Log("SDL_GetPerformanceFrequency -> %llu", static_cast<unsigned long long>(r));
+    return r;
+}
+
+} // extern "C"

@@ -1,0 +1,72 @@
+#include "tests/support/shim.h"
+
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace testsupport {
+
+std::vector<ShimCall> ReadShimLog(const std::string& path)
+{
+    std::vector<ShimCall> calls;
+    for (const std::string& line : ReadLines(path)) {
+        ShimCall c;
+        c.line = line;
+        std::istringstream words(line);
+        words >> c.name;
+        std::string w;
+        bool afterArrow = false;
+        while (words >> w) {
+            if (!afterArrow && w == "->") {
+                afterArrow = true;
+            } else if (!afterArrow) {
+                c.args.push_back(w);
+            } else if (c.result.empty()) {
+                c.result = w;
+            } else {
+                c.extra.push_back(w);
+                if (w == "forced")
+                    c.forced = true;
+            }
+        }
+        calls.push_back(std::move(c));
+    }
+    return calls;
+}
+
+std::vector<ShimCall> CallsNamed(const std::vector<ShimCall>& calls, const std::string& name)
+{
+    std::vector<ShimCall> out;
+    for (const ShimCall& c : calls)
+        if (c.name == name)
+            out.push_back(c);
+    return out;
+}
+
+int FindCall(const std::vector<ShimCall>& calls, const std::string& name, int from)
+{
+    for (int i = from < 0 ? 0 : from; i < static_cast<int>(calls.size()); ++i)
+        if (calls[static_cast<std::size_t>(i)].name == name)
+            return i;
+    return -1;
+}
+
+std::string ShimFailureText(const std::string& function, int call)
+{
+    return "glowfield shim: forced failure of " + function + " (call " + std::to_string(call) + ")";
+}
+
+std::map<std::string, std::optional<std::string>> ShimEnv(const std::string& logPath)
+{
+    // An AddressSanitizer build wants its runtime first among the loaded
+    // libraries; the preloaded shim comes before it, which is harmless here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+    asanOptions += "verify_asan_link_order=0";
+    return {
+        {"LD_PRELOAD", ShimPath()}, {"GLOWFIELD_SHIM_LOG", logPath}, {"ASAN_OPTIONS", asanOptions}};
+}
+
+} // namespace testsupport

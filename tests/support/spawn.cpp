@@ -1,0 +1,169 @@
+#include "tests/support/spawn.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testsupport::detail {
+
+namespace {
+
+// The program's path as execve wants it: as given if it has a slash, else the
+// first executable of that name in PATH.
+std::string Resolve(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? end : end - start);
+        if (dir.empty())
+            dir = ".";
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            return name; // execve reports ENOENT
+        start = end + 1;
+    }
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    out.reserve(strings.size() + 1);
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// In the child: only async-signal-safe calls from here to execve.
+[[noreturn]] void Fail(int reportFd)
+{
+    const int e = errno;
+    ssize_t ignored = write(reportFd, &e, sizeof e);
+    (void)ignored;
+    _exit(127);
+}
+
+} // namespace
+
+std::vector<std::string> CurrentEnvironment()
+{
+    std::vector<std::string> out;
+    for (char** e = environ; *e != nullptr; ++e)
+        out.emplace_back(*e);
+    return out;
+}
+
+pid_t Spawn(const SpawnSpec& spec)
+{
+    if (spec.argv.empty())
+        throw std::invalid_argument("Spawn: empty argv");
+
+    // Everything the child needs is made before the fork.
+    const std::string program = Resolve(spec.argv[0]);
+    std::vector<std::string> args = spec.argv;
+    std::vector<std::string> env = spec.env;
+    std::vector<char*> argp = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+    const int outFlags = O_WRONLY | O_CREAT | (spec.appendOutput ? O_APPEND : O_TRUNC);
+    const char* outPath = spec.stdoutPath.empty() ? "/dev/null" : spec.stdoutPath.c_str();
+    const char* errPath = spec.stderrPath.empty() ? "/dev/null" : spec.stderrPath.c_str();
+    const bool sameFile = spec.stderrPath == spec.stdoutPath && !spec.stdoutPath.empty();
+    const char* workdir = spec.workdir.empty() ? nullptr : spec.workdir.c_str();
+    const pid_t parent = getpid();
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        const int e = errno;
+        close(report[0]);
+        close(report[1]);
+        throw std::runtime_error("fork: " + std::string(std::strerror(e)));
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (spec.deathSignal != 0) {
+            if (prctl(PR_SET_PDEATHSIG, spec.deathSignal) != 0)
+                Fail(report[1]);
+            // The parent may have gone before the request took hold.
+            if (getppid() != parent)
+                _exit(127);
+        }
+        struct sigaction dfl;
+        std::memset(&dfl, 0, sizeof dfl);
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig)
+            sigaction(sig, &dfl, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+
+        const auto redirect = [&](const char* path, int flags, int target) {
+            const int fd = open(path, flags, 0644);
+            if (fd < 0 || dup2(fd, target) < 0)
+                Fail(report[1]);
+            if (fd != target)
+                close(fd);
+        };
+        redirect("/dev/null", O_RDONLY, 0);
+        redirect(outPath, outFlags, 1);
+        if (sameFile) {
+            if (dup2(1, 2) < 0)
+                Fail(report[1]);
+        } else {
+            redirect(errPath, outFlags, 2);
+        }
+        if (spec.passFd >= 0) {
+            // dup2 onto itself would keep close-on-exec.
+            if (spec.passFd == spec.passAs) {
+                if (fcntl(spec.passFd, F_SETFD, 0) != 0)
+                    Fail(report[1]);
+            } else if (dup2(spec.passFd, spec.passAs) < 0) {
+                Fail(report[1]);
+            }
+        }
+        // Nothing else of ours reaches the program (exec closes the report pipe).
+        const int highest = static_cast<int>(sysconf(_SC_OPEN_MAX));
+        for (int fd = 3; fd < highest && fd < 4096; ++fd)
+            if (fd != spec.passAs && fd != report[1])
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+        if (workdir != nullptr && chdir(workdir) != 0)
+            Fail(report[1]);
+        execve(program.c_str(), argp.data(), envp.data());
+        Fail(report[1]);
+    }
+
+    close(report[1]);
+    int childErrno = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &childErrno, sizeof childErrno);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n > 0) {
+        waitpid(pid, nullptr, 0);
+        throw std::runtime_error("cannot start " + spec.argv[0] + ": " + std::strerror(childErrno));
+    }
+    return pid;
+}
+
+} // namespace testsupport::detail

@@ -1,0 +1,154 @@
+// The program end to end on a real X server: the window, its pixels as the
+// server has them, and how it ends.
+
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+#include "tests/support/process.h"
+#include "tests/support/reference.h"
+#include "tests/support/shim.h"
+#include "tests/support/x11.h"
+#include "tests/support/xvfb.h"
+#include "tests/system/common.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::CallsNamed;
+using testsupport::Process;
+using testsupport::ProcessOptions;
+using testsupport::ReadShimLog;
+using testsupport::TempDir;
+
+// The command line is accepted and ignored: odd arguments change nothing.
+const std::vector<std::string> kCommandLines[] = {
+    {},
+    {"--help", "-w", "10", "", "quit", "--title=Other",
+     "\xc3\xbcn\xc3\xaf c\xc3\xb8"
+     "d\xc3\xa9"},
+};
+
+class SystemWindow : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(SystemWindow, ShowsTheReferencePictureAndEndsWithStatusZeroOnClose)
+{
+    testsupport::XvfbServer xvfb;
+    TempDir dir;
+    ProcessOptions opts;
+    opts.argv = {testsupport::ProgramPath()};
+    opts.argv.insert(opts.argv.end(), GetParam().begin(), GetParam().end());
+    opts.env = systemtest::X11Env(dir, xvfb);
+    Process program(opts);
+
+    // The first capture may come before the first present: poll, with a bound.
+    testsupport::X11Connection x(xvfb.Display());
+    std::string differences = "no window titled Glowfield";
+    const auto found = testsupport::WaitForWindowImage(
+        x, "Glowfield",
+        [&](const testsupport::WindowImage& image) {
+            differences = testsupport::DescribeDifferences(image.pixels, image.width, image.height);
+            return differences.empty();
+        },
+        systemtest::kWindowTimeout);
+    ASSERT_TRUE(found.accepted) << "the window does not show the reference picture: " << differences
+                                << "\nstderr:\n"
+                                << program.StderrSoFar();
+    const auto size = testsupport::WindowSize(x, found.window);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->first, 600);
+    EXPECT_EQ(size->second, 600);
+
+    ASSERT_TRUE(testsupport::SendCloseRequest(x, found.window));
+    const auto r = program.Wait(systemtest::kRunTimeout);
+    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, SystemWindow, ::testing::ValuesIn(kCommandLines),
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return info.param.empty() ? std::string("NoArguments")
+                                                       : std::string("OddArguments");
+                         });
+
+// A close request that arrives while the first frame is being made: that frame
+// is still finished and presented, and no other is drawn.
+TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
+{
+    testsupport::XvfbServer xvfb;
+    TempDir dir;
+    const std::string log = dir.File("shim.log");
+    ProcessOptions opts;
+    opts.argv = {testsupport::ProgramPath()};
+    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
+    // Hold the first upload long enough to close the window meanwhile.
+    opts.env["GLOWFIELD_SHIM_SLEEP"] = "SDL_UpdateTexture:3000:1";
+    Process program(opts);
+
+    ASSERT_TRUE(testsupport::WaitForFileContaining(log, "# sleep SDL_UpdateTexture",
+                                                   systemtest::kWindowTimeout))
+        << "stderr:\n"
+        << program.StderrSoFar();
+    // Looked up only now: SDL2 replaces its first window when it makes the
+    // renderer, which is done by the time of the first upload.
+    testsupport::X11Connection x(xvfb.Display());
+    const auto window = testsupport::WaitForWindow(x, "Glowfield", systemtest::kWindowTimeout);
+    ASSERT_TRUE(window) << "no window; stderr:\n" << program.StderrSoFar();
+    ASSERT_TRUE(testsupport::SendCloseRequest(x, *window));
+    // The request must have been sent while the frame was held, or this run
+    // proves nothing.
+    ASSERT_EQ(testsupport::ReadFile(log).find("# woke"), std::string::npos)
+        << "the close request came too late";
+
+    const auto r = program.Wait(systemtest::kRunTimeout);
+    const auto calls = ReadShimLog(log);
+    SCOPED_TRACE("stderr:\n" + r.err + "shim log:\n" + systemtest::LogText(calls));
+    ASSERT_TRUE(r.exited) << r.Describe();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+
+    EXPECT_EQ(systemtest::Join(systemtest::CallNames(calls)),
+              "SDL_Init SDL_CreateWindow SDL_CreateRenderer SDL_CreateTexture "
+              "SDL_UpdateTexture SDL_RenderCopy SDL_RenderPresent "
+              "SDL_DestroyTexture SDL_DestroyRenderer SDL_DestroyWindow SDL_Quit");
+    // The quit event was taken after that one present.
+    const int present = testsupport::FindCall(calls, "SDL_RenderPresent");
+    int quit = -1;
+    for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+        const auto& c = calls[static_cast<std::size_t>(i)];
+        if (c.name == "SDL_PollEvent" && !c.extra.empty() && c.extra[0] == "0x100")
+            quit = i;
+    }
+    EXPECT_GT(quit, present);
+}
+
+// A window that cannot be created: the fatal line, status 1, nothing drawn.
+TEST(SystemWindowFailure, FailedWindowCreationPrintsTheLineAndDrawsNoFrame)
+{
+    testsupport::XvfbServer xvfb;
+    TempDir dir;
+    const std::string log = dir.File("shim.log");
+    ProcessOptions opts;
+    opts.argv = {testsupport::ProgramPath()};
+    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
+    opts.env["GLOWFIELD_SHIM_FAIL"] = "SDL_CreateWindow";
+
+    const auto r = testsupport::RunProcess(opts, systemtest::kRunTimeout);
+    const auto calls = ReadShimLog(log);
+    SCOPED_TRACE("stderr:\n" + r.err + "shim log:\n" + systemtest::LogText(calls));
+    ASSERT_TRUE(r.exited) << r.Describe();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "Error in CSDL::CreateWindow : " +
+                         testsupport::ShimFailureText("SDL_CreateWindow") + "\n");
+    EXPECT_EQ(CallsNamed(calls, "SDL_UpdateTexture").size(), 0u);
+    EXPECT_EQ(CallsNamed(calls, "SDL_RenderPresent").size(), 0u);
+    EXPECT_EQ(CallsNamed(calls, "SDL_DestroyWindow").size(), 0u);
+    EXPECT_EQ(CallsNamed(calls, "SDL_Quit").size(), 0u);
+}
+
+} // namespace
