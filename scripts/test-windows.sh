@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the Windows zip (scripts/windows-build.sh) and tests the Windows build
+# under Wine: the cross-compiled unit tests, then the real glowfield.exe in
+# Xvfb (its picture, the close request, the fatal-error path).
+#
+# Environment, beside windows-build.sh's:
+#   GLOWFIELD_WINEPREFIX   Wine prefix to use (default: <cache>/wine-x86_64)
+#   GLOWFIELD_TEST_JOBS    parallel tests (default: nproc)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+log() { printf '[test-windows] %s\n' "$*" >&2; }
+elapsed() { echo "$(($(date +%s) - $1)) s"; }
+
+bash scripts/windows-build.sh
+# The native side of the Wine test: its X11 tooling and GoogleTest.
+bash scripts/deps.sh
+
+cache=${GLOWFIELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glowfield}
+jobs=${GLOWFIELD_TEST_JOBS:-$(nproc)}
+export WINEPREFIX=${GLOWFIELD_WINEPREFIX:-$cache/wine-x86_64}
+export WINEARCH=win64
+# Wine's own chatter off, but for the loader's errors (a missing DLL).
+export WINEDEBUG=-all,err+module
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+
+xvfb_pid=
+cleanup() {
+  # Wine must not outlive the tests: end the programs and the server.
+  timeout 30 wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# --- the Wine prefix, made once ------------------------------------------------
+# No crash dialog (a crash would wait for a click forever) and no window
+# management by Wine's X11 driver (it then draws the frame itself, and closing
+# a window takes milliseconds instead of two seconds without a window manager).
+if [ ! -f "$WINEPREFIX/.glowfield-ready" ]; then
+  t=$(date +%s)
+  log "making the Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # No display and no Mono or Gecko: nothing may ask a question.
+  (
+    unset DISPLAY
+    export WINEDLLOVERRIDES='mscoree=;mshtml='
+    timeout 300 wine wineboot -i >/dev/null 2>&1
+    timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+    timeout 120 wineserver -w
+  )
+  touch "$WINEPREFIX/.glowfield-ready"
+  log "Wine prefix made in $(elapsed "$t")"
+fi
+
+# --- an X server for the unit tests that open a window -------------------------
+xvfb_dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_dir/display" \
+  >"$xvfb_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$xvfb_dir/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$xvfb_dir/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$xvfb_dir/display" ] || { log "Xvfb did not start"; exit 1; }
+DISPLAY=":$(head -n1 "$xvfb_dir/display")"
+export DISPLAY
+
+# One wineserver for all the tests: each program then starts in a second or
+# two. Wine's own services start with the first program, inherit its output
+# and take its display: start them here, or CTest would wait for them to
+# close the pipe of the first test it runs.
+timeout 30 wineserver -p
+timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1
+
+# --- the unit tests, cross-compiled, under Wine ----------------------------------
+t=$(date +%s)
+log "unit tests under Wine (DISPLAY=$DISPLAY)"
+# A second try only for a case that failed: Wine has been seen, once in many
+# runs, to end a program at start-up with no output at all; the tests
+# themselves are deterministic.
+ctest --preset windows --parallel "$jobs" --repeat until-pass:2
+log "unit tests under Wine: $(elapsed "$t")"
+
+# --- glowfield.exe from the zip under Wine, driven by a native test -------------
+t=$(date +%s)
+unpacked=$root/build/wine-zip
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$root/dist/glowfield-windows-x86_64.zip")
+cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF \
+  -DGLOWFIELD_WINDOWS_PROGRAM="$unpacked/glowfield.exe" >/dev/null
+cmake --build build/wine --target wine_program_test
+# Each case starts its own Xvfb.
+(unset DISPLAY && ctest --test-dir build/wine -L '^wine$' --output-on-failure \
+  --no-tests=error --timeout 180 --parallel "$jobs")
+log "glowfield.exe under Wine: $(elapsed "$t")"

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Cross-builds Glowfield for 64-bit Windows on Debian 12 and packs
+# dist/glowfield-windows-x86_64.zip (glowfield.exe, SDL2.dll, README.txt).
+#
+# Installs what is missing (MinGW-w64, CMake, Wine, Xvfb…, with sudo when not
+# root), takes SDL2's source from Debian's own source package and cross-builds
+# it once into a cache folder outside the source tree, reused while Debian's
+# SDL2 version stays the same.
+#
+# Environment:
+#   GLOWFIELD_CACHE   cache folder (default: ${XDG_CACHE_HOME:-~/.cache}/glowfield)
+#   GLOWFIELD_JOBS    parallel build jobs (default: nproc)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+triple=x86_64-w64-mingw32
+cache=${GLOWFIELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glowfield}
+sdl2_prefix=$cache/sdl2-$triple
+jobs=${GLOWFIELD_JOBS:-$(nproc)}
+# Bump when the way SDL2 is built here changes, so old caches are rebuilt.
+recipe=2
+
+log() { printf '[windows-build] %s\n' "$*" >&2; }
+elapsed() { echo "$(($(date +%s) - $1)) s"; }
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# --- packages -----------------------------------------------------------------
+packages=(
+  # cross build
+  g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+  cmake ninja-build dpkg-dev googletest
+  # running the Windows build: Wine in a real X server
+  wine wine64 xvfb xauth x11-utils xdotool imagemagick
+  libgl1 libgl1-mesa-dri libxrandr2 libxrender1 libxcursor1 libxi6
+  libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+apt_updated=0
+if [ ${#missing[@]} -gt 0 ]; then
+  t=$(date +%s)
+  log "installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update
+  apt_updated=1
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  log "packages installed in $(elapsed "$t")"
+fi
+
+# --- SDL2's source package ------------------------------------------------------
+# Turns on deb-src for the entries that already give Debian's binary packages
+# (Debian 12's debian.sources, or Debian lines of an older sources.list). Only
+# entries without deb-src are touched, so running it again changes nothing.
+enable_deb_src() {
+  local f=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$f" ]; then
+    "${sudo[@]}" sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$f"
+  fi
+  f=/etc/apt/sources.list
+  if [ -f "$f" ] && ! grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$f"; then
+    grep -E '^[[:space:]]*deb[[:space:]].*debian' "$f" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' |
+      "${sudo[@]}" tee -a "$f" >/dev/null || true
+  fi
+}
+
+# The .dsc name of the libsdl2 source that apt would fetch, e.g.
+# libsdl2_2.26.5+dfsg-1.dsc.
+sdl2_dsc() {
+  apt-get source --print-uris -qq libsdl2 2>/dev/null | awk '$2 ~ /\.dsc$/ && !n++ {print $2}'
+}
+
+dsc=$(sdl2_dsc || true)
+if [ -z "$dsc" ]; then
+  log "enabling deb-src entries"
+  enable_deb_src
+  if [ "$apt_updated" = 0 ] || [ -z "$(sdl2_dsc || true)" ]; then
+    "${sudo[@]}" apt-get update
+  fi
+  dsc=$(sdl2_dsc || true)
+fi
+[ -n "$dsc" ] || { log "no source package for libsdl2 in apt's sources"; exit 1; }
+sdl2_version=${dsc#libsdl2_}
+sdl2_version=${sdl2_version%.dsc}
+stamp="$sdl2_version recipe $recipe"
+
+# --- SDL2, cross-built once ------------------------------------------------------
+if [ "$(cat "$sdl2_prefix/.glowfield-stamp" 2>/dev/null || true)" = "$stamp" ]; then
+  log "SDL2 $sdl2_version for Windows: cached in $sdl2_prefix"
+else
+  log "SDL2 $sdl2_version for Windows: building into $sdl2_prefix"
+  mkdir -p "$cache"
+  work=$(mktemp -d "$cache/sdl2-build.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  t=$(date +%s)
+  # As root, apt would warn that its unprivileged user cannot write here.
+  sandbox=()
+  [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
+  (cd "$work" && apt-get source -qq "${sandbox[@]}" libsdl2 >/dev/null)
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n1)
+  [ -n "$src" ] || { log "apt-get source gave no libsdl2 folder"; exit 1; }
+  log "source fetched in $(elapsed "$t")"
+
+  t=$(date +%s)
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$sdl2_prefix.new" \
+    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+    >"$work/configure.log" 2>&1 || { tail -n 50 "$work/configure.log"; exit 1; }
+  log "SDL2 configured in $(elapsed "$t")"
+
+  t=$(date +%s)
+  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    { tail -n 50 "$work/build.log"; exit 1; }
+  log "SDL2 built in $(elapsed "$t") with $jobs jobs"
+
+  rm -rf "$sdl2_prefix.new"
+  cmake --install "$work/build" >/dev/null
+  echo "$stamp" >"$sdl2_prefix.new/.glowfield-stamp"
+  rm -rf "$sdl2_prefix"
+  mv "$sdl2_prefix.new" "$sdl2_prefix"
+  rm -rf "$work"
+  trap - EXIT
+fi
+
+# --- Glowfield ----------------------------------------------------------------------
+t=$(date +%s)
+export GLOWFIELD_CACHE=$cache
+cmake --preset windows -DSDL2_DIR="$sdl2_prefix/lib/cmake/SDL2" >/dev/null
+cmake --build --preset windows --parallel "$jobs"
+log "Glowfield built in $(elapsed "$t")"
+
+bin=build/windows
+exe=$bin/glowfield.exe
+
+# --- the zip -------------------------------------------------------------------------
+rm -rf dist/windows
+mkdir -p dist/windows
+cp "$exe" "$bin/SDL2.dll" dist/windows/
+# CRLF, for Notepad on older Windows.
+sed 's/$/\r/' >dist/windows/README.txt <<'TEXT'
+Glowfield for Windows (x86_64)
+
+Glowfield opens a 600 x 600 window titled "Glowfield" and shades every pixel
+by its distance from the centre, frame after frame, until the window is closed.
+
+To run it:
+  1. Unpack the whole zip into a folder; keep SDL2.dll beside glowfield.exe.
+  2. Open a console there (Command Prompt or PowerShell) and run:
+       glowfield.exe
+  3. Close the window to end the program.
+
+It is a console program: it prints nothing unless something goes wrong, and
+then only one line, such as "Error in CSDL::Init : ...", and exits with
+status 1 (see it with "echo %ERRORLEVEL%" in Command Prompt, or "$LASTEXITCODE"
+in PowerShell). After the window has been closed the status is 0.
+
+Other programs in the folder are small examples built on
+the same framework: glowfield_lines.exe (drag with the left mouse button to
+draw a line, right button to wipe) and glowfield_boxes.exe (drag with the left
+button for a filled box, the right button for an outline). They run the same
+way.
+
+Needs 64-bit Windows 7 or later with a graphics driver that SDL2 can use
+(Direct3D 9 or 11, or OpenGL). Double-clicking glowfield.exe works too; the
+console then closes with the program.
+TEXT
+# The example programs, when there are any, run from the same folder.
+for ex in "$bin"/examples/*.exe; do
+  if [ -e "$ex" ]; then cp "$ex" dist/windows/; fi
+done
+# SDL_main.h renames the programs' main to SDL_main; SDL2main's main calls it.
+for f in dist/windows/*.exe; do
+  if ! "$triple-nm" "$f" | grep -c ' T SDL_main$' >/dev/null; then
+    log "$f: no SDL_main, so its entry does not come from SDL2main"
+    exit 1
+  fi
+done
+# Debug symbols stay in the build tree.
+"$triple-strip" --strip-unneeded dist/windows/*.exe dist/windows/*.dll
+
+# Console programs whose only DLLs are SDL2.dll and Windows' own.
+for f in dist/windows/*.exe dist/windows/*.dll; do
+  if [[ $f == *.exe ]]; then
+    subsystem=$("$triple-objdump" -p "$f" | awk '/^Subsystem/ {print $2}')
+    if [ "$subsystem" != 00000003 ]; then
+      log "$f: PE subsystem $subsystem, expected 3 (Windows CUI)"
+      exit 1
+    fi
+  fi
+  for dll in $("$triple-objdump" -p "$f" | awk '/DLL Name:/ {print $3}'); do
+    case "${dll,,}" in
+      sdl2.dll | kernel32.dll | user32.dll | gdi32.dll | winmm.dll | imm32.dll | ole32.dll | \
+        oleaut32.dll | version.dll | advapi32.dll | setupapi.dll | shell32.dll | msvcrt.dll) ;;
+      *)
+        log "$f needs $dll, which Windows does not have"
+        exit 1
+        ;;
+    esac
+  done
+done
+rm -f dist/glowfield-windows-x86_64.zip
+(cd dist/windows && cmake -E tar cf ../glowfield-windows-x86_64.zip --format=zip -- *)
+log "wrote dist/glowfield-windows-x86_64.zip:" dist/windows/*
