@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   # a real X server for the window tests, and tools to look at it
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libgl1-mesa-dri
+  # memory checks of the real program
+  valgrind
 )
 
 missing=()

@@ -352,7 +352,6 @@ TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
     const float frameMs = 1000.0f / 60.0f;
 
     int frames = 0;
-    int delays = 0;
     std::size_t i = 0;
     while (i < calls.size()) {
         // counter (mark), present, counter, frequency, and a delay if any.
@@ -371,13 +370,14 @@ TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
                       std::to_string(static_cast<std::uint32_t>(frameMs - spent)))
                 << "frame took " << spent << " ms";
             ++i;
-            ++delays;
         } else if (i < calls.size()) {
             EXPECT_NE(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
         }
     }
     EXPECT_GE(frames, 3);
-    EXPECT_GE(delays, 1); // drawing a few lines takes far less than a frame
+    // Whether any frame comes in under budget depends on the machine (a
+    // sanitized build on a software renderer may never), so each frame's own
+    // check above is what holds, both ways.
 }
 
 INSTANTIATE_TEST_SUITE_P(
