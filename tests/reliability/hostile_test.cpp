@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -149,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, HostileCommandLine,
 
 struct SignalCase {
     const char* name;
-    std::vector<int> signals; // sent one after the other, 2 ms apart
+    // Sent back to back. SDL2 gives the signals back to their default action
+    // when it quits, so one that arrived after the shutdown had begun would
+    // end the process the ordinary way; a burst lands while the loop runs.
+    std::vector<int> signals;
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os)
@@ -183,10 +185,8 @@ TEST_P(QuitSignal, EndsWithACleanShutdownAndStatusZero)
     reliability::ShimLogFollower before(log);
     before.Poll();
     const auto sent = std::chrono::steady_clock::now();
-    for (int sig : c.signals) {
+    for (int sig : c.signals)
         program.Signal(sig);
-        std::this_thread::sleep_for(2ms);
-    }
     const testsupport::ProcessResult r = program.Wait(30s);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - sent)
