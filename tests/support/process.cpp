@@ -73,16 +73,16 @@ Process::Process(const ProcessOptions& options)
     outPath_ = dir_ + "/stdout";
     errPath_ = dir_ + "/stderr";
 
-    detail::SpawnSpec spec;
-    spec.argv = options.argv;
-    spec.env = BuildEnvironment(options);
-    spec.stdoutPath = outPath_;
-    spec.stderrPath = errPath_;
-    spec.workdir = options.workdir;
+    detail::SpawnRequest request;
+    request.argv = options.argv;
+    request.env = BuildEnvironment(options);
+    request.stdoutPath = outPath_;
+    request.stderrPath = errPath_;
+    request.workdir = options.workdir;
     // A test that dies must not leave the program running.
-    spec.deathSignal = SIGKILL;
+    request.deathSignal = SIGKILL;
     try {
-        pid_ = detail::Spawn(spec);
+        pid_ = detail::Spawn(request);
     } catch (...) {
         rmdir(dir_.c_str());
         throw;

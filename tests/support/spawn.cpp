@@ -70,22 +70,22 @@ std::vector<std::string> CurrentEnvironment()
     return out;
 }
 
-pid_t Spawn(const SpawnSpec& spec)
+pid_t Spawn(const SpawnRequest& request)
 {
-    if (spec.argv.empty())
+    if (request.argv.empty())
         throw std::invalid_argument("Spawn: empty argv");
 
     // Everything the child needs is made before the fork.
-    const std::string program = Resolve(spec.argv[0]);
-    std::vector<std::string> args = spec.argv;
-    std::vector<std::string> env = spec.env;
+    const std::string program = Resolve(request.argv[0]);
+    std::vector<std::string> args = request.argv;
+    std::vector<std::string> env = request.env;
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
-    const int outFlags = O_WRONLY | O_CREAT | (spec.appendOutput ? O_APPEND : O_TRUNC);
-    const char* outPath = spec.stdoutPath.empty() ? "/dev/null" : spec.stdoutPath.c_str();
-    const char* errPath = spec.stderrPath.empty() ? "/dev/null" : spec.stderrPath.c_str();
-    const bool sameFile = spec.stderrPath == spec.stdoutPath && !spec.stdoutPath.empty();
-    const char* workdir = spec.workdir.empty() ? nullptr : spec.workdir.c_str();
+    const int outFlags = O_WRONLY | O_CREAT | (request.appendOutput ? O_APPEND : O_TRUNC);
+    const char* outPath = request.stdoutPath.empty() ? "/dev/null" : request.stdoutPath.c_str();
+    const char* errPath = request.stderrPath.empty() ? "/dev/null" : request.stderrPath.c_str();
+    const bool sameFile = request.stderrPath == request.stdoutPath && !request.stdoutPath.empty();
+    const char* workdir = request.workdir.empty() ? nullptr : request.workdir.c_str();
     const pid_t parent = getpid();
 
     int report[2];
@@ -101,8 +101,8 @@ pid_t Spawn(const SpawnSpec& spec)
     }
     if (pid == 0) {
         setpgid(0, 0);
-        if (spec.deathSignal != 0) {
-            if (prctl(PR_SET_PDEATHSIG, spec.deathSignal) != 0)
+        if (request.deathSignal != 0) {
+            if (prctl(PR_SET_PDEATHSIG, request.deathSignal) != 0)
                 Fail(report[1]);
             // The parent may have gone before the request took hold.
             if (getppid() != parent)
@@ -132,19 +132,19 @@ pid_t Spawn(const SpawnSpec& spec)
         } else {
             redirect(errPath, outFlags, 2);
         }
-        if (spec.passFd >= 0) {
+        if (request.passFd >= 0) {
             // dup2 onto itself would keep close-on-exec.
-            if (spec.passFd == spec.passAs) {
-                if (fcntl(spec.passFd, F_SETFD, 0) != 0)
+            if (request.passFd == request.passAs) {
+                if (fcntl(request.passFd, F_SETFD, 0) != 0)
                     Fail(report[1]);
-            } else if (dup2(spec.passFd, spec.passAs) < 0) {
+            } else if (dup2(request.passFd, request.passAs) < 0) {
                 Fail(report[1]);
             }
         }
         // Nothing else of ours reaches the program (exec closes the report pipe).
         const int highest = static_cast<int>(sysconf(_SC_OPEN_MAX));
         for (int fd = 3; fd < highest && fd < 4096; ++fd)
-            if (fd != spec.passAs && fd != report[1])
+            if (fd != request.passAs && fd != report[1])
                 fcntl(fd, F_SETFD, FD_CLOEXEC);
         if (workdir != nullptr && chdir(workdir) != 0)
             Fail(report[1]);
@@ -161,7 +161,8 @@ pid_t Spawn(const SpawnSpec& spec)
     close(report[0]);
     if (n > 0) {
         waitpid(pid, nullptr, 0);
-        throw std::runtime_error("cannot start " + spec.argv[0] + ": " + std::strerror(childErrno));
+        throw std::runtime_error("cannot start " + request.argv[0] + ": " +
+                                 std::strerror(childErrno));
     }
     return pid;
 }

@@ -13,7 +13,7 @@
 
 namespace testsupport::detail {
 
-struct SpawnSpec {
+struct SpawnRequest {
     std::vector<std::string> argv; // argv[0]: a path, or a name looked up in PATH
     std::vector<std::string> env;  // "NAME=value", the child's whole environment
     std::string stdoutPath;        // opened for writing (truncated); empty: /dev/null
@@ -28,7 +28,7 @@ struct SpawnSpec {
 // Starts the child in a process group of its own, with stdin from /dev/null,
 // default signal dispositions and no signal blocked. Throws
 // std::runtime_error, with the reason, if the program cannot be started.
-pid_t Spawn(const SpawnSpec& spec);
+pid_t Spawn(const SpawnRequest& request);
 
 // The environment of this process with changes applied, as "NAME=value".
 std::vector<std::string> CurrentEnvironment();

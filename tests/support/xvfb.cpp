@@ -47,20 +47,20 @@ XvfbServer::XvfbServer()
     close(logFd);
     logPath_ = buf.data();
 
-    detail::SpawnSpec spec;
-    spec.argv = {"Xvfb",      "-displayfd", std::to_string(kDisplayFd),
-                 "-screen",   "0",          "1024x768x24",
-                 "-nolisten", "tcp",        "-noreset"};
-    spec.env = detail::CurrentEnvironment();
-    spec.stdoutPath = logPath_;
-    spec.stderrPath = logPath_;
-    spec.appendOutput = true;
-    spec.passFd = fds[1];
-    spec.passAs = kDisplayFd;
+    detail::SpawnRequest request;
+    request.argv = {"Xvfb",      "-displayfd", std::to_string(kDisplayFd),
+                    "-screen",   "0",          "1024x768x24",
+                    "-nolisten", "tcp",        "-noreset"};
+    request.env = detail::CurrentEnvironment();
+    request.stdoutPath = logPath_;
+    request.stderrPath = logPath_;
+    request.appendOutput = true;
+    request.passFd = fds[1];
+    request.passAs = kDisplayFd;
     // A test that dies must not leave its server running.
-    spec.deathSignal = SIGTERM;
+    request.deathSignal = SIGTERM;
     try {
-        pid_ = detail::Spawn(spec);
+        pid_ = detail::Spawn(request);
     } catch (const std::exception& e) {
         close(fds[0]);
         close(fds[1]);
