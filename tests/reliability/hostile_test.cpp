@@ -26,11 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool IsReference(const testsupport::WindowImage& image)
-{
-    return testsupport::DescribeDifferences(image.pixels, image.width, image.height).empty();
-}
-
 std::string Differences(const testsupport::WindowCapture& c)
 {
     return c.image
@@ -120,7 +115,7 @@ TEST_P(HostileCommandLine, IsIgnoredSamePictureAndStatusZero)
 
     testsupport::X11Connection conn(xvfb.Display());
     const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", IsReference, 20s);
+        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 20s);
     ASSERT_TRUE(shown.accepted) << Differences(shown);
 
     // What the process was really started with, as the kernel keeps it.
@@ -179,7 +174,7 @@ TEST_P(QuitSignal, EndsWithACleanShutdownAndStatusZero)
 
     testsupport::X11Connection conn(xvfb.Display());
     const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", IsReference, 20s);
+        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 20s);
     ASSERT_TRUE(shown.accepted) << Differences(shown);
 
     reliability::ShimLogFollower before(log);
@@ -206,8 +201,7 @@ TEST_P(QuitSignal, EndsWithACleanShutdownAndStatusZero)
     // followed released everything in order, once, after the last frame.
     bool quitTaken = false;
     for (const testsupport::ShimCall& call : calls)
-        if (call.name == "SDL_PollEvent" && call.result == "1" && !call.extra.empty() &&
-            call.extra[0] == "0x100")
+        if (testsupport::TookQuitEvent(call))
             quitTaken = true;
     EXPECT_TRUE(quitTaken) << "no SDL_QUIT event was taken from the queue";
     std::vector<std::string> tail;

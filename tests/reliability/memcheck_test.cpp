@@ -12,7 +12,6 @@
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
-#include "tests/support/reference.h"
 #include "tests/support/shim.h"
 #include "tests/support/x11.h"
 #include "tests/support/xvfb.h"
@@ -160,11 +159,6 @@ bool IsInvalidAccess(const std::string& kind)
            kind == "FishyValue";
 }
 
-bool IsReference(const testsupport::WindowImage& image)
-{
-    return testsupport::DescribeDifferences(image.pixels, image.width, image.height).empty();
-}
-
 std::int64_t Count(const std::vector<Report>& reports, bool (*pick)(const Report&))
 {
     std::int64_t n = 0;
@@ -198,7 +192,7 @@ TEST(Memcheck, FramesEndedByACloseRequestLeaveNoErrorAndNothingAllocated)
 
     testsupport::X11Connection conn(xvfb.Display());
     const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", IsReference, 60s);
+        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 60s);
     ASSERT_TRUE(shown.accepted) << "the window does not show the reference picture";
     ASSERT_TRUE(testsupport::SendCloseRequest(conn, shown.window));
     const testsupport::ProcessResult r = program.Wait(300s);

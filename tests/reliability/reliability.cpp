@@ -1,6 +1,7 @@
 #include "tests/reliability/reliability.h"
 
 #include "tests/support/paths.h"
+#include "tests/support/reference.h"
 #include "tests/support/shim.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,11 @@ std::string ShimPreload()
 {
     const std::string runtime = SanitizerRuntime();
     return runtime.empty() ? testsupport::ShimPath() : runtime + " " + testsupport::ShimPath();
+}
+
+bool IsReference(const testsupport::WindowImage& image)
+{
+    return testsupport::DescribeDifferences(image.pixels, image.width, image.height).empty();
 }
 
 Env WatchedEnv(const testsupport::TempDir& dir, const testsupport::XvfbServer& xvfb,

@@ -5,6 +5,7 @@
 // resident memory of a running child, and printed figures.
 
 #include "tests/support/files.h"
+#include "tests/support/x11.h"
 #include "tests/support/xvfb.h"
 
 #include <sys/types.h>
@@ -26,6 +27,9 @@ std::string SanitizerRuntime();
 // program insists on its ASan runtime being the first library in the process,
 // so the runtime goes ahead of the shim whenever there is one.
 std::string ShimPreload();
+
+// Whether a capture of the window is the reference picture, pixel for pixel.
+bool IsReference(const testsupport::WindowImage& image);
 
 // A real window on `xvfb`, SDL2 quiet on stderr, the shim logging to `log`.
 Env WatchedEnv(const testsupport::TempDir& dir, const testsupport::XvfbServer& xvfb,

@@ -38,11 +38,6 @@ constexpr std::uint32_t kMotion = 0x400;
 constexpr std::uint32_t kButtonDown = 0x401;
 constexpr std::uint32_t kButtonUp = 0x402;
 
-bool IsReference(const testsupport::WindowImage& image)
-{
-    return testsupport::DescribeDifferences(image.pixels, image.width, image.height).empty();
-}
-
 TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
 {
     testsupport::TempDir dir;
@@ -56,7 +51,7 @@ TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
 
     testsupport::X11Connection conn(xvfb.Display());
     const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", IsReference, 20s);
+        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 20s);
     ASSERT_TRUE(shown.accepted) << "the window never showed the reference picture";
     const testsupport::WindowId window = shown.window;
 
@@ -100,7 +95,7 @@ TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
     // Let the frames that are still coming settle, then look at the window.
     std::this_thread::sleep_for(50ms);
     const testsupport::WindowCapture last =
-        testsupport::WaitForWindowImage(conn, "Glowfield", IsReference, 5s);
+        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 5s);
     const std::int64_t residentEnd = reliability::ResidentKiB(program.Pid());
     calls.Poll();
 

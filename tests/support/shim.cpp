@@ -53,6 +53,11 @@ int FindCall(const std::vector<ShimCall>& calls, const std::string& name, int fr
     return -1;
 }
 
+bool TookQuitEvent(const ShimCall& call)
+{
+    return call.name == "SDL_PollEvent" && !call.extra.empty() && call.extra[0] == "0x100";
+}
+
 std::string ShimFailureText(const std::string& function, int call)
 {
     return "glowfield shim: forced failure of " + function + " (call " + std::to_string(call) + ")";

@@ -58,6 +58,9 @@ std::vector<ShimCall> CallsNamed(const std::vector<ShimCall>& calls, const std::
 // Index of the first call named `name` at or after `from`; -1 if none.
 int FindCall(const std::vector<ShimCall>& calls, const std::string& name, int from = 0);
 
+// Whether `call` is an SDL_PollEvent that took an SDL_QUIT event off the queue.
+bool TookQuitEvent(const ShimCall& call);
+
 // The text SDL_GetError gives after the shim failed call N of `function`.
 std::string ShimFailureText(const std::string& function, int call = 1);
 

@@ -120,7 +120,7 @@ TEST(SystemCalls, NormalRunMakesTheCallsInOrderWithTheirArguments)
         EXPECT_EQ(next("SDL_RenderPresent").args, Words({ren})) << "frame " << frames;
         while (i < calls.size() && calls[i].name == "SDL_PollEvent") {
             const ShimCall& poll = next("SDL_PollEvent");
-            if (!poll.extra.empty() && poll.extra[0] == "0x100") {
+            if (testsupport::TookQuitEvent(poll)) {
                 EXPECT_EQ(quitFrame, -1) << "a second quit event";
                 quitFrame = frames;
             }

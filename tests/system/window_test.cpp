@@ -120,8 +120,7 @@ TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
     const int present = testsupport::FindCall(calls, "SDL_RenderPresent");
     int quit = -1;
     for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
-        const auto& c = calls[static_cast<std::size_t>(i)];
-        if (c.name == "SDL_PollEvent" && !c.extra.empty() && c.extra[0] == "0x100")
+        if (testsupport::TookQuitEvent(calls[static_cast<std::size_t>(i)]))
             quit = i;
     }
     EXPECT_GT(quit, present);
