@@ -24,8 +24,19 @@ recipe=2
 log() { printf '[windows-build] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# Commands that need root: as root, through sudo where there is one, or else
+# one message with the command to run as root.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    log "this step needs root and there is no sudo; run as root, then this script again:"
+    log "  $*"
+    exit 1
+  fi
+}
 
 # --- packages -----------------------------------------------------------------
 packages=(
@@ -37,19 +48,9 @@ packages=(
   libgl1 libgl1-mesa-dri libxrandr2 libxrender1 libxcursor1 libxi6
   libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-apt_updated=0
-if [ ${#missing[@]} -gt 0 ]; then
-  t=$(date +%s)
-  log "installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update
-  apt_updated=1
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-  log "packages installed in $(elapsed "$t")"
-fi
+t=$(date +%s)
+bash scripts/deps.sh "${packages[@]}"
+log "packages checked in $(elapsed "$t")"
 
 # --- SDL2's source package ------------------------------------------------------
 # Turns on deb-src for the entries that already give Debian's binary packages
@@ -58,12 +59,12 @@ fi
 enable_deb_src() {
   local f=/etc/apt/sources.list.d/debian.sources
   if [ -f "$f" ]; then
-    "${sudo[@]}" sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$f"
+    as_root sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$f"
   fi
   f=/etc/apt/sources.list
   if [ -f "$f" ] && ! grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$f"; then
     grep -E '^[[:space:]]*deb[[:space:]].*debian' "$f" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' |
-      "${sudo[@]}" tee -a "$f" >/dev/null || true
+      as_root tee -a "$f" >/dev/null || true
   fi
 }
 
@@ -77,9 +78,7 @@ dsc=$(sdl2_dsc || true)
 if [ -z "$dsc" ]; then
   log "enabling deb-src entries"
   enable_deb_src
-  if [ "$apt_updated" = 0 ] || [ -z "$(sdl2_dsc || true)" ]; then
-    "${sudo[@]}" apt-get update
-  fi
+  as_root apt-get update
   dsc=$(sdl2_dsc || true)
 fi
 [ -n "$dsc" ] || { log "no source package for libsdl2 in apt's sources"; exit 1; }
