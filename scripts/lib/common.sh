@@ -1,0 +1,72 @@
+# Shared by the scripts: sourced, never run. Expects to be sourced from a
+# script under scripts/, with set -euo pipefail already on.
+
+glowfield_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# The project's version, from its project() line: the one place it is set.
+glowfield_version() {
+  sed -n 's/^project(Glowfield VERSION \([0-9][0-9.]*\).*/\1/p' "$glowfield_root/CMakeLists.txt"
+}
+
+# Running totals of test results, summed over stages and printed last as
+# "N passed, N failed[, N skipped]".
+tally_passed=0
+tally_failed=0
+tally_skipped=0
+
+# Adds the counts of one ctest run, from the JUnit file of --output-junit.
+# A run that wrote no file (it did not get to run) counts as one failure.
+tally_junit() {
+  local file=$1 counts
+  # The first <testsuite ...> tag holds the totals.
+  counts=$(grep -m1 -o '<testsuite [^>]*>' "$file" 2>/dev/null |
+    awk '{
+      n = split("tests failures errors skipped", keys, " ")
+      for (i = 1; i <= n; i++) {
+        v[keys[i]] = 0
+        if (match($0, " " keys[i] "=\"[0-9]+\"")) v[keys[i]] = substr($0, RSTART + length(keys[i]) + 3, RLENGTH - length(keys[i]) - 4)
+      }
+      printf "%d %d %d\n", v["tests"] - v["failures"] - v["errors"] - v["skipped"], v["failures"] + v["errors"], v["skipped"]
+    }' || true)
+  if [ -z "$counts" ]; then
+    tally_failed=$((tally_failed + 1))
+    return
+  fi
+  local p f s
+  read -r p f s <<<"$counts"
+  tally_passed=$((tally_passed + p))
+  tally_failed=$((tally_failed + f))
+  tally_skipped=$((tally_skipped + s))
+}
+
+# Adds the summary line that a stage printed last ("N passed, N failed",
+# optionally ", N skipped") from its log; a stage that printed none, or
+# that failed without counting a failure, counts as one failure.
+tally_log() {
+  local log=$1 status=${2:-0} line p f s
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed(, [0-9]+ skipped)?$' "$log" | tail -n 1 || true)
+  if [ -z "$line" ]; then
+    tally_failed=$((tally_failed + 1))
+    return
+  fi
+  p=$(sed -E 's/^([0-9]+) passed.*/\1/' <<<"$line")
+  f=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")
+  s=$(sed -nE 's/.* ([0-9]+) skipped$/\1/p' <<<"$line")
+  [ "$status" -eq 0 ] || [ "$f" -gt 0 ] || f=1
+  tally_passed=$((tally_passed + p))
+  tally_failed=$((tally_failed + f))
+  tally_skipped=$((tally_skipped + ${s:-0}))
+}
+
+# Adds one check of a script's own (pass or fail by its status).
+tally_check() {
+  if [ "$1" -eq 0 ]; then tally_passed=$((tally_passed + 1)); else tally_failed=$((tally_failed + 1)); fi
+}
+
+# The closing line, alone on its line; returns non-zero when anything failed.
+tally_summary() {
+  local line="$tally_passed passed, $tally_failed failed"
+  [ "$tally_skipped" -eq 0 ] || line+=", $tally_skipped skipped"
+  echo "$line"
+  [ "$tally_failed" -eq 0 ]
+}
