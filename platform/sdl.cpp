@@ -1,15 +1,61 @@
 #include "platform/sdl.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 CSDL g_sdl;
 
+namespace {
+
+// SDL2's video drivers that show nothing on any screen.
+bool IsHeadless(const char* driver)
+{
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+bool EqualNoCase(const char* a, const char* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// Whether `driver` is one of the names in SDL_VIDEODRIVER's comma-separated
+// list, compared without case as SDL2 itself compares them.
+bool IsRequested(const char* list, const char* driver)
+{
+    if (list == nullptr)
+        return false;
+    const std::size_t length = std::strlen(driver);
+    for (const char* name = list;; ++name) {
+        const char* end = std::strchr(name, ',');
+        const std::size_t n =
+            end != nullptr ? static_cast<std::size_t>(end - name) : std::strlen(name);
+        if (n == length && EqualNoCase(name, driver, n))
+            return true;
+        if (end == nullptr)
+            return false;
+        name = end;
+    }
+}
+
+} // namespace
+
 void CSDL::Fatal(const char* name)
+{
+    Fatal(name, SDL_GetError());
+}
+
+void CSDL::Fatal(const char* name, const char* text)
 {
     // Nothing is released on purpose: the process is going away and SDL2's
     // state may be what failed.
-    std::printf("Error in %s : %s\n", name, SDL_GetError());
+    std::printf("Error in %s : %s\n", name, text);
     std::exit(1);
 }
 
@@ -17,6 +63,16 @@ void CSDL::Init(std::uint32_t flags)
 {
     if (SDL_Init(flags) != 0)
         Fatal("CSDL::Init");
+    // With no display to open, SDL2 quietly settles for a driver without a
+    // screen, and the program would then run unseen until killed. Only a user
+    // who names such a driver gets one.
+    if ((flags & SDL_INIT_VIDEO) == 0)
+        return;
+    const char* driver = GetCurrentVideoDriver();
+    if (driver != nullptr && IsHeadless(driver) &&
+        !IsRequested(GetHint(SDL_HINT_VIDEODRIVER), driver))
+        Fatal("CSDL::Init", "no display to open the window on; set DISPLAY or WAYLAND_DISPLAY, "
+                            "or run under xvfb-run");
 }
 
 SDL_Window* CSDL::CreateWindow(const char* title, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -115,4 +171,14 @@ std::uint64_t CSDL::GetPerformanceCounter()
 std::uint64_t CSDL::GetPerformanceFrequency()
 {
     return SDL_GetPerformanceFrequency();
+}
+
+const char* CSDL::GetCurrentVideoDriver()
+{
+    return SDL_GetCurrentVideoDriver();
+}
+
+const char* CSDL::GetHint(const char* name)
+{
+    return SDL_GetHint(name);
 }

@@ -34,9 +34,13 @@ public:
     void RenderPresent(SDL_Renderer* renderer);
     std::uint64_t GetPerformanceCounter();
     std::uint64_t GetPerformanceFrequency();
+    const char* GetCurrentVideoDriver();
+    const char* GetHint(const char* name);
 
     // Prints "Error in <name> : <SDL2's error text>" and exits with status 1.
     [[noreturn]] void Fatal(const char* name);
+    // The same line with a text of our own in place of SDL2's.
+    [[noreturn]] void Fatal(const char* name, const char* text);
 };
 
 extern CSDL g_sdl;
