@@ -7,8 +7,10 @@
 #
 # The release part runs only the tests labelled "reliability"; the rest of
 # the release suite is scripts/test.sh's. Needs what scripts/deps.sh installs.
+# Ends with one line, "N passed, N failed", over what it ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
 
 what="${1:-all}"
 case "$what" in
@@ -19,9 +21,11 @@ release | asan | all) ;;
   ;;
 esac
 
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# SDL2 warns on stderr without one.
+export XDG_RUNTIME_DIR="$work"
 jobs="$(nproc 2>/dev/null || echo 2)"
-status=0
 
 # The figures of one ctest run, test by test, from its complete log.
 figures() {
@@ -40,24 +44,28 @@ sanitizer_reports() {
 
 if [ "$what" != asan ]; then
   echo "== reliability tests, release build"
-  cmake --preset release
-  cmake --build --preset release
-  ctest --preset release -L reliability -V -j "$jobs" || status=1
-  echo "== figures, release build"
-  figures build/release/Testing/Temporary/LastTest.log
+  if tally_step cmake --preset release && tally_step cmake --build --preset release; then
+    ctest --preset release -L reliability -V -j "$jobs" --output-junit "$work/release.xml" || true
+    tally_junit "$work/release.xml"
+    echo "== figures, release build"
+    figures build/release/Testing/Temporary/LastTest.log
+  fi
 fi
 
 if [ "$what" != release ]; then
   echo "== whole test suite, AddressSanitizer + UndefinedBehaviorSanitizer build"
-  cmake --preset asan
-  cmake --build --preset asan
-  ctest --preset asan -j "$jobs" || status=1
-  log=build/asan/Testing/Temporary/LastTest.log
-  echo "== figures, sanitizer build"
-  figures "$log"
-  reports="$(sanitizer_reports "$log")"
-  echo "  sanitizer reports found: $reports"
-  [ "$reports" -eq 0 ] || status=1
+  if tally_step cmake --preset asan && tally_step cmake --build --preset asan; then
+    ctest --preset asan -j "$jobs" --output-junit "$work/asan.xml" || true
+    tally_junit "$work/asan.xml"
+    log=build/asan/Testing/Temporary/LastTest.log
+    echo "== figures, sanitizer build"
+    figures "$log"
+    reports="$(sanitizer_reports "$log")"
+    echo "  sanitizer reports found: $reports"
+    # A report in a test that passed anyway (a leak at exit, say) still fails
+    # the stage.
+    [ "$reports" -eq 0 ] || tally_failed=$((tally_failed + 1))
+  fi
 fi
 
-exit "$status"
+tally_summary

@@ -6,14 +6,19 @@
 # Environment, beside windows-build.sh's:
 #   GLOWFIELD_WINEPREFIX   Wine prefix to use (default: <cache>/wine-x86_64)
 #   GLOWFIELD_TEST_JOBS    parallel tests (default: nproc)
+#
+# Ends with one line, "N passed, N failed", over both runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib/common.sh
 
 log() { printf '[test-windows] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
 
-bash scripts/windows-build.sh
+if ! tally_step bash scripts/windows-build.sh; then
+  tally_summary || exit
+fi
 # The native side of the Wine test: its X11 tooling and GoogleTest.
 bash scripts/deps.sh
 
@@ -23,16 +28,24 @@ export WINEPREFIX=${GLOWFIELD_WINEPREFIX:-$cache/wine-x86_64}
 export WINEARCH=win64
 # Wine's own chatter off, but for the loader's errors (a missing DLL).
 export WINEDEBUG=-all,err+module
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
+# Everything temporary lives here and goes at the end, whatever happens.
+work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
   # Wine must not outlive the tests: end the programs and the server.
   timeout 30 wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
 }
 trap cleanup EXIT
+mkdir "$work/runtime" "$work/xvfb"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
 # --- the Wine prefix, made once ------------------------------------------------
 # No crash dialog (a crash would wait for a click forever) and no window
@@ -57,7 +70,7 @@ if [ ! -f "$WINEPREFIX/.glowfield-ready" ]; then
 fi
 
 # --- an X server for the unit tests that open a window -------------------------
-xvfb_dir=$(mktemp -d)
+xvfb_dir=$work/xvfb
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_dir/display" \
   >"$xvfb_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -83,7 +96,8 @@ log "unit tests under Wine (DISPLAY=$DISPLAY)"
 # A second try only for a case that failed: Wine has been seen, once in many
 # runs, to end a program at start-up with no output at all; the tests
 # themselves are deterministic.
-ctest --preset windows --parallel "$jobs" --repeat until-pass:2
+ctest --preset windows --parallel "$jobs" --repeat until-pass:2 --output-junit "$work/unit.xml" || true
+tally_junit "$work/unit.xml"
 log "unit tests under Wine: $(elapsed "$t")"
 
 # --- glowfield.exe from the zip under Wine, driven by a native test -------------
@@ -92,11 +106,15 @@ unpacked=$root/build/wine-zip
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$root/dist/glowfield-windows-x86_64.zip")
-cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
+if tally_step cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF \
-  -DGLOWFIELD_WINDOWS_PROGRAM="$unpacked/glowfield.exe" >/dev/null
-cmake --build build/wine --target wine_program_test
-# Each case starts its own Xvfb.
-(unset DISPLAY && ctest --test-dir build/wine -L '^wine$' --output-on-failure \
-  --no-tests=error --timeout 180 --parallel "$jobs")
+  -DGLOWFIELD_WINDOWS_PROGRAM="$unpacked/glowfield.exe" >/dev/null &&
+  tally_step cmake --build build/wine --target wine_program_test; then
+  # Each case starts its own Xvfb.
+  (unset DISPLAY && ctest --test-dir build/wine -L '^wine$' --output-on-failure \
+    --no-tests=error --timeout 180 --parallel "$jobs" --output-junit "$work/wine.xml") || true
+  tally_junit "$work/wine.xml"
+fi
 log "glowfield.exe under Wine: $(elapsed "$t")"
+
+tally_summary

@@ -58,9 +58,13 @@ tally_log() {
   tally_skipped=$((tally_skipped + ${s:-0}))
 }
 
-# Adds one check of a script's own (pass or fail by its status).
-tally_check() {
-  if [ "$1" -eq 0 ]; then tally_passed=$((tally_passed + 1)); else tally_failed=$((tally_failed + 1)); fi
+# Runs a step that tests nothing itself but that the tests need (a build,
+# say); its failure counts as one failure and returns non-zero.
+tally_step() {
+  "$@" && return 0
+  echo "failed: $*" >&2
+  tally_failed=$((tally_failed + 1))
+  return 1
 }
 
 # The closing line, alone on its line; returns non-zero when anything failed.
@@ -69,4 +73,9 @@ tally_summary() {
   [ "$tally_skipped" -eq 0 ] || line+=", $tally_skipped skipped"
   echo "$line"
   [ "$tally_failed" -eq 0 ]
+}
+
+# Adds one check of a script's own, passed or failed by the status given.
+tally_check() {
+  if [ "$1" -eq 0 ]; then tally_passed=$((tally_passed + 1)); else tally_failed=$((tally_failed + 1)); fi
 }
