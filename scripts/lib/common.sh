@@ -19,7 +19,7 @@ tally_skipped=0
 tally_junit() {
   local file=$1 counts
   # The first <testsuite ...> tag holds the totals.
-  counts=$(grep -m1 -o '<testsuite [^>]*>' "$file" 2>/dev/null |
+  counts=$(tr '\n\t' '  ' <"$file" 2>/dev/null | grep -m1 -o '<testsuite [^>]*>' |
     awk '{
       n = split("tests failures errors skipped", keys, " ")
       for (i = 1; i <= n; i++) {
