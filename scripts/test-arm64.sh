@@ -52,7 +52,7 @@ tally_check "$status"
 t=$(date +%s)
 log "arm64 test suite under qemu-aarch64"
 status=0
-ctest --preset arm64 --parallel "$jobs" -LE reliability --output-junit "$tmp/suite.xml" || status=$?
+ctest --preset arm64 --parallel "$jobs" --output-junit "$tmp/suite.xml" || status=$?
 tally_junit "$tmp/suite.xml"
 log "arm64 test suite: $(elapsed "$t") (ctest status $status)"
 
