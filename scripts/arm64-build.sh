@@ -72,22 +72,24 @@ cp "${programs[@]}" "$stage/bin/"
 # Debug symbols stay in the build tree.
 "$triple-strip" --strip-unneeded "$stage"/bin/*
 cp README.md "$stage/share/doc/glowfield/"
+sdl2_version=$(dpkg-query -W -f='${Version}' libsdl2-dev:arm64 | sed -E 's/^[0-9]+://; s/[+~-].*//')
 cat >"$stage/README" <<TEXT
 Glowfield $version for Linux on 64-bit ARM (aarch64)
 
 Glowfield opens a 600 x 600 window titled "Glowfield" and shades every pixel
 by its distance from the centre, frame after frame, until the window is closed.
 
-Needs SDL2's shared library (libSDL2-2.0.so.0; built against SDL2 2.26.5)
-and a graphics driver that gives SDL2 an accelerated renderer (OpenGL). On
-Debian 12 or Ubuntu:
+Needs SDL2's shared library (libSDL2-2.0.so.0; built against SDL2
+$sdl2_version) and a graphics driver that gives SDL2 an accelerated renderer
+(OpenGL). On Debian 12 or Ubuntu:
   sudo apt-get install libsdl2-2.0-0 libgl1-mesa-dri
 
 To run it, unpack the archive anywhere and run
   bin/glowfield
-in a terminal on the desktop (it is tested on X11). Close the window to end it (exit
-status 0). It prints nothing unless something goes wrong, and then only one
-line, such as "Error in CSDL::Init : ...", and exits with status 1.
+in a terminal on the desktop (it is tested on an X11 server). Close the
+window to end it (exit status 0). It prints nothing unless something goes
+wrong, and then only one line, such as "Error in CSDL::Init : ...", and exits
+with status 1.
 
 bin/glowfield_lines and bin/glowfield_boxes are small examples built on the
 same framework: drag with the left mouse button to draw a line or a filled
