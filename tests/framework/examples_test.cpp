@@ -9,6 +9,7 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/shim.h"
+#include "tests/support/timeouts.h"
 #include "tests/support/x11.h"
 #include "tests/support/xvfb.h"
 
@@ -31,7 +32,7 @@ namespace {
 using namespace testsupport;
 
 // Generous: it only matters when something hangs, or under a sanitizer.
-constexpr std::chrono::milliseconds kTimeout{20000};
+constexpr std::chrono::milliseconds kTimeout = Scaled(std::chrono::seconds(20));
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 

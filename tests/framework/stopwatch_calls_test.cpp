@@ -2,6 +2,7 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/shim.h"
+#include "tests/support/timeouts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ ProbeRun RunProbe()
     ProcessOptions options;
     options.argv = {GLOWFIELD_STOPWATCH_PROBE_PATH};
     options.env = ShimEnv(log);
-    const ProcessResult result = RunProcess(options, std::chrono::seconds(20));
+    const ProcessResult result = RunProcess(options, Scaled(std::chrono::seconds(20)));
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.Describe() << "\n" << result.err;
 
     ProbeRun run;

@@ -84,6 +84,9 @@ Process::Process(const ProcessOptions& options)
     try {
         pid_ = detail::Spawn(request);
     } catch (...) {
+        // The child opens the output files before its exec can fail.
+        unlink(outPath_.c_str());
+        unlink(errPath_.c_str());
         rmdir(dir_.c_str());
         throw;
     }

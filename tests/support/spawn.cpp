@@ -41,6 +41,44 @@ std::string Resolve(const std::string& name)
     }
 }
 
+// The emulator for programs built for another machine (which execve refuses
+// with ENOEXEC), e.g. qemu-aarch64 for the tests of an arm64 build:
+// GLOWFIELD_TEST_EMULATOR, else the one the build was configured with.
+std::string Emulator()
+{
+    const char* v = std::getenv("GLOWFIELD_TEST_EMULATOR");
+    if (v != nullptr && *v != '\0')
+        return v;
+#ifdef GLOWFIELD_TEST_EMULATOR_PATH
+    return GLOWFIELD_TEST_EMULATOR_PATH;
+#else
+    return "";
+#endif
+}
+
+// The command line that runs `program` under the emulator. The dynamic
+// loader's variables are meant for the program, not for the emulator (which
+// the host's loader starts): they go to it as qemu-user's -E options.
+void EmulatedCommand(const std::string& emulator, const std::string& program,
+                     const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     std::vector<std::string>& emulatedArgv, std::vector<std::string>& emulatedEnv)
+{
+    emulatedArgv = {emulator};
+    for (const std::string& e : env) {
+        if (e.rfind("LD_PRELOAD=", 0) == 0 || e.rfind("LD_LIBRARY_PATH=", 0) == 0) {
+            emulatedArgv.push_back("-E");
+            emulatedArgv.push_back(e);
+        } else {
+            emulatedEnv.push_back(e);
+        }
+    }
+    // qemu-user takes argv[0] from -0 and runs the program given by path.
+    emulatedArgv.push_back("-0");
+    emulatedArgv.push_back(argv[0]);
+    emulatedArgv.push_back(program);
+    emulatedArgv.insert(emulatedArgv.end(), argv.begin() + 1, argv.end());
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> out;
@@ -81,6 +119,13 @@ pid_t Spawn(const SpawnRequest& request)
     std::vector<std::string> env = request.env;
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
+    const std::string emulatorName = Emulator();
+    const std::string emulator = emulatorName.empty() ? "" : Resolve(emulatorName);
+    std::vector<std::string> emulatedArgs, emulatedEnv;
+    if (!emulator.empty())
+        EmulatedCommand(emulator, program, request.argv, request.env, emulatedArgs, emulatedEnv);
+    std::vector<char*> emulatedArgp = Pointers(emulatedArgs);
+    std::vector<char*> emulatedEnvp = Pointers(emulatedEnv);
     const int outFlags = O_WRONLY | O_CREAT | (request.appendOutput ? O_APPEND : O_TRUNC);
     const char* outPath = request.stdoutPath.empty() ? "/dev/null" : request.stdoutPath.c_str();
     const char* errPath = request.stderrPath.empty() ? "/dev/null" : request.stderrPath.c_str();
@@ -149,6 +194,8 @@ pid_t Spawn(const SpawnRequest& request)
         if (workdir != nullptr && chdir(workdir) != 0)
             Fail(report[1]);
         execve(program.c_str(), argp.data(), envp.data());
+        if (errno == ENOEXEC && !emulator.empty())
+            execve(emulator.c_str(), emulatedArgp.data(), emulatedEnvp.data());
         Fail(report[1]);
     }
 

@@ -14,7 +14,8 @@
 namespace testsupport::detail {
 
 struct SpawnRequest {
-    std::vector<std::string> argv; // argv[0]: a path, or a name looked up in PATH
+    std::vector<std::string> argv; // argv[0]: a path, or a name looked up in PATH; a
+                                   // program for another machine runs under the emulator
     std::vector<std::string> env;  // "NAME=value", the child's whole environment
     std::string stdoutPath;        // opened for writing (truncated); empty: /dev/null
     std::string stderrPath;        // likewise; equal to stdoutPath: the same file

@@ -4,6 +4,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/shim.h"
+#include "tests/support/timeouts.h"
 #include "tests/support/xvfb.h"
 
 #include <chrono>
@@ -17,8 +18,8 @@ namespace systemtest {
 using Env = std::map<std::string, std::optional<std::string>>;
 
 // Generous bounds: they only matter when something hangs.
-constexpr std::chrono::milliseconds kRunTimeout{30000};
-constexpr std::chrono::milliseconds kWindowTimeout{10000};
+constexpr std::chrono::milliseconds kRunTimeout = testsupport::Scaled(std::chrono::seconds(30));
+constexpr std::chrono::milliseconds kWindowTimeout = testsupport::Scaled(std::chrono::seconds(10));
 
 // No X server: SDL2's offscreen driver, which still gives an accelerated
 // renderer. XDG_RUNTIME_DIR keeps SDL2 quiet on stderr.
