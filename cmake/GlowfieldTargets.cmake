@@ -67,9 +67,10 @@ function(glowfield_framework_targets)
   add_library(glowfield_main INTERFACE)
   add_library(Glowfield::main ALIAS glowfield_main)
   set_target_properties(glowfield_main PROPERTIES EXPORT_NAME main)
-  # Decided where the program is linked, so an installed package that moves
-  # to another SDL2 still gets it right.
-  target_link_libraries(glowfield_main INTERFACE "$<TARGET_NAME_IF_EXISTS:SDL2::SDL2main>")
+  # Whether SDL2 has an entry library is decided where the program is linked,
+  # so an installed package still gets it right with another SDL2. SDL2main
+  # calls into SDL2, so SDL2 comes after it on the link line.
+  target_link_libraries(glowfield_main INTERFACE "$<TARGET_NAME_IF_EXISTS:SDL2::SDL2main>" SDL2::SDL2)
   # The framework writes its one error line to standard output: with MinGW a
   # program on it is a console program, as the project's own are.
   target_link_options(glowfield_main INTERFACE

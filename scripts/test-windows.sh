@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Windows zip (scripts/windows-build.sh) and tests the Windows build
-# under Wine: the cross-compiled unit tests, then the real glowfield.exe in
-# Xvfb (its picture, the close request, the fatal-error path).
+# Builds the Windows zip (scripts/windows-build.sh), cross-builds the starter
+# against the framework package in the zip alone, and tests the Windows build
+# under Wine: the cross-compiled unit tests, then the real glowfield.exe from
+# the zip in Xvfb (its picture, the close request, the fatal-error path).
 #
 # Environment, beside windows-build.sh's:
 #   GLOWFIELD_WINEPREFIX   Wine prefix to use (default: <cache>/wine-x86_64)
 #   GLOWFIELD_TEST_JOBS    parallel tests (default: nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
 root=$PWD
+zip=glowfield-$(glowfield_version)-windows-x86_64.zip
 
 log() { printf '[test-windows] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
@@ -23,16 +26,57 @@ export WINEPREFIX=${GLOWFIELD_WINEPREFIX:-$cache/wine-x86_64}
 export WINEARCH=win64
 # Wine's own chatter off, but for the loader's errors (a missing DLL).
 export WINEDEBUG=-all,err+module
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
+tmp=$(mktemp -d)
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$tmp/runtime}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=
 cleanup() {
   # Wine must not outlive the tests: end the programs and the server.
   timeout 30 wineserver -k 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$tmp"
 }
 trap cleanup EXIT
+
+# --- the starter, cross-built against the zip's sdk alone ------------------------
+t=$(date +%s)
+unpacked=$root/build/wine-zip
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$root/dist/$zip")
+sdk=$unpacked/sdk
+starter=$root/build/windows-starter
+rm -rf "$starter"
+# An empty cache folder, so the toolchain file finds no SDL2 of its own: both
+# packages must come from the zip.
+mkdir "$tmp/no-cache"
+GLOWFIELD_CACHE=$tmp/no-cache cmake -S "$sdk/starter" -B "$starter" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DGlowfield_DIR:PATH="$sdk/lib/cmake/Glowfield" >"$tmp/starter.log" 2>&1 ||
+  { cat "$tmp/starter.log" >&2; exit 1; }
+cmake --build "$starter" >>"$tmp/starter.log" 2>&1 || { cat "$tmp/starter.log" >&2; exit 1; }
+for package in Glowfield SDL2; do
+  if ! grep -qxF "${package}_DIR:PATH=$sdk/lib/cmake/$package" "$starter/CMakeCache.txt"; then
+    log "the starter did not take $package from the zip: $(grep "^${package}_DIR" "$starter/CMakeCache.txt")"
+    exit 1
+  fi
+done
+triple=x86_64-w64-mingw32
+subsystem=$("$triple-objdump" -p "$starter/starter.exe" | awk '/^Subsystem/ {print $2}')
+if [ "$subsystem" != 00000003 ]; then
+  log "starter.exe: PE subsystem $subsystem, expected 3 (Windows CUI)"
+  exit 1
+fi
+# Its entry comes from SDL2main, which calls the starter's main as SDL_main.
+# (The listings are read whole: grep -q would cut the pipe under pipefail.)
+symbols=$("$triple-nm" "$starter/starter.exe")
+grep -q ' T SDL_main$' <<<"$symbols" ||
+  { log "starter.exe: no SDL_main, so its entry does not come from SDL2main"; exit 1; }
+imports=$("$triple-objdump" -p "$starter/starter.exe")
+grep -q 'DLL Name: SDL2.dll' <<<"$imports" || { log "starter.exe does not use SDL2.dll"; exit 1; }
+log "starter cross-built against the zip's sdk in $(elapsed "$t")"
 
 # --- the Wine prefix, made once ------------------------------------------------
 # No crash dialog (a crash would wait for a click forever) and no window
@@ -57,7 +101,8 @@ if [ ! -f "$WINEPREFIX/.glowfield-ready" ]; then
 fi
 
 # --- an X server for the unit tests that open a window -------------------------
-xvfb_dir=$(mktemp -d)
+xvfb_dir=$tmp/xvfb
+mkdir "$xvfb_dir"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_dir/display" \
   >"$xvfb_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -88,10 +133,6 @@ log "unit tests under Wine: $(elapsed "$t")"
 
 # --- glowfield.exe from the zip under Wine, driven by a native test -------------
 t=$(date +%s)
-unpacked=$root/build/wine-zip
-rm -rf "$unpacked"
-mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$root/dist/glowfield-windows-x86_64.zip")
 cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF \
   -DGLOWFIELD_WINDOWS_PROGRAM="$unpacked/glowfield.exe" >/dev/null
