@@ -1,5 +1,14 @@
 # How the project's own targets are made.
 
+# Debian's multiarch folder for libraries (lib/aarch64-linux-gnu), which
+# GNUInstallDirs picks for /usr only in a native build: a cross build gets it
+# too, so its packages put the libraries where that architecture's belong.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE
+   AND CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$" AND EXISTS "/etc/debian_version"
+   AND NOT DEFINED CMAKE_INSTALL_LIBDIR)
+  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH
+      "Object code libraries (LIBDIR)")
+endif()
 include(GNUInstallDirs)
 
 # Warnings for one target.
