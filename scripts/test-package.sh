@@ -22,13 +22,17 @@ version=$(glowfield_version)
 
 log() { printf '[test-package] %s\n' "$*" >&2; }
 # One named check of this script's own: runs the command, counts the result.
-check() {
+# `passes` gives the command's status to an `if` (what depends on it);
+# `check` goes on whatever the result.
+passes() {
   local name=$1 status=0
   shift
   "$@" || status=$?
   if [ "$status" -eq 0 ]; then log "ok: $name"; else log "FAILED: $name"; fi
   tally_check "$status"
+  return "$status"
 }
+check() { passes "$@" || true; }
 
 bash scripts/deps.sh cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev \
   xvfb xauth x11-utils xdotool libx11-dev libgl1-mesa-dri dpkg-dev file lintian
@@ -120,7 +124,7 @@ nothing_points_into_the_checkout() {
   ! grep -rlF "$root" "$1" >&2
 }
 
-if check "starter configured and built against the installed package" \
+if passes "starter configured and built against the installed package" \
   consumer installed -DCMAKE_PREFIX_PATH="$prefix"; then
   check "the installed package was the one found" \
     grep -qxF "Glowfield_DIR:PATH=$prefix/$libdir/cmake/Glowfield" "$tmp/build-installed/CMakeCache.txt"
@@ -129,13 +133,13 @@ if check "starter configured and built against the installed package" \
   starter_window "$tmp/build-installed/starter" "$tmp/junit-installed.xml"
 fi
 
-if check "starter configured and built with Glowfield through add_subdirectory" \
+if passes "starter configured and built with Glowfield through add_subdirectory" \
   consumer subdir -DGLOWFIELD_SUBDIR="$root"; then
   check "add_subdirectory builds only the framework" only_the_framework "$tmp/build-subdir"
   starter_window "$tmp/build-subdir/starter" "$tmp/junit-subdir.xml"
 fi
 
-if check "starter configured and built with Glowfield through FetchContent, disconnected" \
+if passes "starter configured and built with Glowfield through FetchContent, disconnected" \
   consumer fetched -DGLOWFIELD_FETCH_DIR="$root" -DFETCHCONTENT_FULLY_DISCONNECTED=ON; then
   check "FetchContent builds only the framework" only_the_framework "$tmp/build-fetched"
   starter_window "$tmp/build-fetched/starter" "$tmp/junit-fetched.xml"
@@ -196,7 +200,7 @@ else
   gone() { not_on_path && [ ! -e "/usr/$libdir/cmake/Glowfield" ] && [ ! -e /usr/include/glowfield ]; }
 
   installed_debs=(glowfield)
-  if check "apt-get install ./$deb" apt-get install -y -qq --reinstall --no-install-recommends "./$deb"; then
+  if passes "apt-get install ./$deb" apt-get install -y -qq --reinstall --no-install-recommends "./$deb"; then
     check "glowfield on the PATH is /usr/bin/glowfield" test "$(command -v glowfield)" = /usr/bin/glowfield
     # The program's own window tests, with the program named as on a command
     # line: found through the PATH.
@@ -210,12 +214,12 @@ else
   fi
 
   installed_debs=(glowfield libglowfield-dev)
-  if check "apt-get install ./$devdeb" apt-get install -y -qq --reinstall --no-install-recommends "./$devdeb"; then
+  if passes "apt-get install ./$devdeb" apt-get install -y -qq --reinstall --no-install-recommends "./$devdeb"; then
     dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
     check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
       only_lines_matching "$tmp/dpkg-dev" \
       "/\.|/usr|/usr/include|/usr/include/glowfield(/(platform|geometry)(/[a-z0-9]+\.h)?)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
-    if check "starter configured and built against the packaged framework in /usr" consumer system; then
+    if passes "starter configured and built against the packaged framework in /usr" consumer system; then
       check "the package in /usr was the one found" \
         grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"
       starter_window "$tmp/build-system/starter" "$tmp/junit-system.xml"
