@@ -46,6 +46,9 @@ unpacked=$root/build/wine-zip
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$root/dist/$zip")
+# The licence travels with the programs, with Windows line ends.
+sed 's/$/\r/' LICENSE | cmp - "$unpacked/LICENSE.txt" ||
+  { log "$zip has no LICENSE.txt with the project's licence"; exit 1; }
 sdk=$unpacked/sdk
 starter=$root/build/windows-starter
 rm -rf "$starter"
