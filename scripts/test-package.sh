@@ -77,7 +77,8 @@ starter_window() {
 
 # --- 2. the install and the tarball --------------------------------------------
 prefix=$tmp/prefix
-cmake --install "$release_build" --prefix "$prefix" >/dev/null
+# Stripped, as the release's programs are.
+cmake --install "$release_build" --prefix "$prefix" --strip >/dev/null
 
 expected_files() {
   local h
@@ -96,9 +97,10 @@ check "the install holds exactly the programs, headers, libraries, CMake package
 check "the installed LICENSE is the project's" cmp LICENSE "$prefix/share/doc/glowfield/LICENSE"
 
 top=glowfield-$version-linux-$processor
-tar -tzf "$tarball" | grep -v '/$' | sort >"$tmp/tarball"
-sed "s|^|$top/|" "$tmp/installed" >"$tmp/installed-in-top"
-check "$tarball holds the same files under $top/" diff -u "$tmp/installed-in-top" "$tmp/tarball"
+mkdir "$tmp/tarball"
+tar -xzf "$tarball" -C "$tmp/tarball"
+check "$tarball holds one folder, $top" test "$(ls -A "$tmp/tarball")" = "$top"
+check "$tarball holds the install, byte for byte" diff -r "$prefix" "$tmp/tarball/$top"
 
 # --- 3. the starter, three ways ----------------------------------------------------
 # A copy, as a user's own project would be: nothing of it lies in this tree.
