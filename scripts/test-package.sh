@@ -89,6 +89,7 @@ expected_files() {
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
   for h in platform/*.h geometry/*.h; do echo "include/glowfield/$h"; done
+  for h in docs/man/*.1; do echo "share/man/man1/${h##*/}.gz"; done
 }
 expected_files | sort >"$tmp/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$tmp/installed"
@@ -186,7 +187,8 @@ only_lines_matching() {
 depends_on() { dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q "^ *$1 "; }
 check "$deb depends on SDL2's runtime, as dpkg-shlibdeps found" depends_on libsdl2-2.0-0
 check "$deb depends on the C++ runtime, as dpkg-shlibdeps found" depends_on 'libstdc++6'
-check "lintian finds no error in the Debian packages" lintian --fail-on error "$deb" "$devdeb"
+check "lintian finds no error and no warning in the Debian packages" \
+  lintian --fail-on error,warning "$deb" "$devdeb"
 
 if [ "$(id -u)" -ne 0 ]; then
   log "skipped: installing the Debian packages with apt-get needs root (CI runs as root)"
@@ -210,9 +212,9 @@ else
       --output-on-failure --no-tests=error --output-junit "$tmp/junit-deb.xml" || true
     tally_junit "$tmp/junit-deb.xml"
     dpkg -L glowfield >"$tmp/dpkg-glowfield"
-    check "dpkg -L glowfield: nothing outside /usr/bin and /usr/share/doc/glowfield" \
+    check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages and /usr/share/doc/glowfield" \
       only_lines_matching "$tmp/dpkg-glowfield" \
-      '/\.|/usr|/usr/bin|/usr/bin/glowfield(_lines|_boxes)?|/usr/share|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?'
+      '/\.|/usr|/usr/bin|/usr/bin/glowfield(_lines|_boxes)?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(_lines|_boxes)?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?'
   fi
 
   installed_debs=(glowfield libglowfield-dev)
