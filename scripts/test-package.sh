@@ -52,8 +52,10 @@ export TMPDIR=$tmp/tmp XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$TMPDIR" "$XDG_RUNTIME_DIR"
 
 # --- 1. the release ------------------------------------------------------------
+# Nothing below can run without these two builds: a failure ends the stage.
 release_build=build/dist-release
-bash scripts/linux-release.sh --build-dir "$release_build"
+passes "the release built and packed" bash scripts/linux-release.sh --build-dir "$release_build" ||
+  { tally_summary; exit 1; }
 processor=$(uname -m)
 arch=$(dpkg --print-architecture)
 tarball=dist/glowfield-$version-linux-$processor.tar.gz
@@ -63,9 +65,12 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$release_build/CMakeCache.tx
 
 # The window tests, built once: the starter's, and the program's own.
 tests_build=build/package-tests
-cmake -S . -B "$tests_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$tests_build" --parallel "$jobs" --target package_starter_test system_window_test
+build_window_tests() {
+  cmake -S . -B "$tests_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null &&
+    cmake --build "$tests_build" --parallel "$jobs" --target package_starter_test system_window_test
+}
+passes "the window tests built" build_window_tests || { tally_summary; exit 1; }
 
 # Runs the starter's window test against one starter program.
 starter_window() {
