@@ -1,5 +1,16 @@
 # How the project's own targets are made.
 
+# Debian's multiarch folder for libraries (lib/aarch64-linux-gnu), which
+# GNUInstallDirs picks for /usr only in a native build: a cross build gets it
+# too, so its packages put the libraries where that architecture's belong.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE
+   AND CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$" AND EXISTS "/etc/debian_version"
+   AND NOT DEFINED CMAKE_INSTALL_LIBDIR)
+  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH
+      "Object code libraries (LIBDIR)")
+endif()
+include(GNUInstallDirs)
+
 # Warnings for one target.
 function(glowfield_warnings target)
   if(MSVC)
@@ -30,9 +41,47 @@ endfunction()
 # UTF-8 arguments), with warnings on and SDL2.dll beside it on Windows.
 function(glowfield_program name)
   add_executable(${name} ${ARGN})
-  if(TARGET SDL2::SDL2main)
-    target_link_libraries(${name} PRIVATE SDL2::SDL2main)
-  endif()
+  target_link_libraries(${name} PRIVATE glowfield_main)
   glowfield_warnings(${name})
   glowfield_runtime_dll(${name})
+endfunction()
+
+# glowfield_framework_library(<name> <sources...>)
+# One static library of the framework, glowfield_<name>, known to others as
+# Glowfield::<name> whether they add this project to their build or use it
+# installed. Its headers are included as "<name>/<file>.h": from the source
+# tree here, from include/glowfield once installed, which keeps a generic name
+# such as screen.h out of everyone's include path. Whoever links it gets C++17.
+function(glowfield_framework_library name)
+  add_library(glowfield_${name} STATIC ${ARGN})
+  add_library(Glowfield::${name} ALIAS glowfield_${name})
+  set_target_properties(glowfield_${name} PROPERTIES EXPORT_NAME ${name})
+  target_include_directories(glowfield_${name} PUBLIC
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>"
+    "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/glowfield>")
+  target_compile_features(glowfield_${name} PUBLIC cxx_std_17)
+  glowfield_warnings(glowfield_${name})
+endfunction()
+
+# The two targets a program on the framework links besides its libraries:
+# Glowfield::framework brings platform and geometry, and Glowfield::main the
+# process entry, which is SDL2's entry library where SDL2 has one (it calls
+# main with UTF-8 arguments on Windows), for a console program with MinGW.
+function(glowfield_framework_targets)
+  add_library(glowfield_framework INTERFACE)
+  add_library(Glowfield::framework ALIAS glowfield_framework)
+  set_target_properties(glowfield_framework PROPERTIES EXPORT_NAME framework)
+  target_link_libraries(glowfield_framework INTERFACE glowfield_platform glowfield_geometry)
+
+  add_library(glowfield_main INTERFACE)
+  add_library(Glowfield::main ALIAS glowfield_main)
+  set_target_properties(glowfield_main PROPERTIES EXPORT_NAME main)
+  # Whether SDL2 has an entry library is decided where the program is linked,
+  # so an installed package still gets it right with another SDL2. SDL2main
+  # calls into SDL2, so SDL2 comes after it on the link line.
+  target_link_libraries(glowfield_main INTERFACE "$<TARGET_NAME_IF_EXISTS:SDL2::SDL2main>" SDL2::SDL2)
+  # The framework writes its one error line to standard output: with MinGW a
+  # program on it is a console program, as the project's own are.
+  target_link_options(glowfield_main INTERFACE
+    "$<$<AND:$<PLATFORM_ID:Windows>,$<CXX_COMPILER_ID:GNU>>:-mconsole>")
 endfunction()

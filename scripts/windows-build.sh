@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds Glowfield for 64-bit Windows on Debian 12 and packs
-# dist/glowfield-windows-x86_64.zip (glowfield.exe, SDL2.dll, README.txt).
+# dist/glowfield-<version>-windows-x86_64.zip: glowfield.exe, the examples,
+# SDL2.dll, README.txt and LICENSE.txt, and in sdk/ the framework for MinGW-w64
+# (headers, static libraries, CMake package) with SDL2's own development files.
+#
+#   bash scripts/windows-build.sh             builds and packs
+#   bash scripts/windows-build.sh --version   prints the version, nothing else
 #
 # Installs what is missing (MinGW-w64, CMake, Wine, Xvfb…, with sudo when not
 # root), takes SDL2's source from Debian's own source package and cross-builds
@@ -12,7 +17,14 @@
 #   GLOWFIELD_JOBS    parallel build jobs (default: nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
 root=$PWD
+if [ "${1:-}" = --version ]; then
+  glowfield_version
+  exit 0
+fi
+version=$(glowfield_version)
+zip=glowfield-$version-windows-x86_64.zip
 
 triple=x86_64-w64-mingw32
 cache=${GLOWFIELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glowfield}
@@ -164,10 +176,23 @@ draw a line, right button to wipe) and glowfield_boxes.exe (drag with the left
 button for a filled box, the right button for an outline). They run the same
 way.
 
+The sdk folder is for building programs of your own on the framework with
+MinGW-w64 and CMake: its headers, static libraries and CMake package, beside
+SDL2's development files. Point CMake at it with
+  -DCMAKE_PREFIX_PATH=<unpacked folder>/sdk
+and use find_package(Glowfield CONFIG REQUIRED) with the targets
+Glowfield::framework and Glowfield::main; sdk/starter holds a small program
+to start from. Such a program needs SDL2.dll beside it, and the MinGW
+runtime DLLs unless it is linked with -static.
+
+Glowfield is free software under the zlib licence: see LICENSE.txt. SDL2 is
+under the same licence: see sdk/share/licenses/SDL2/LICENSE.txt.
+
 Needs 64-bit Windows 7 or later with a graphics driver that SDL2 can use
 (Direct3D 9 or 11, or OpenGL). Double-clicking glowfield.exe works too; the
 console then closes with the program.
 TEXT
+sed 's/$/\r/' LICENSE >dist/windows/LICENSE.txt
 # The example programs, when there are any, run from the same folder.
 for ex in "$bin"/examples/*.exe; do
   if [ -e "$ex" ]; then cp "$ex" dist/windows/; fi
@@ -202,6 +227,24 @@ for f in dist/windows/*.exe dist/windows/*.dll; do
     esac
   done
 done
-rm -f dist/glowfield-windows-x86_64.zip
-(cd dist/windows && cmake -E tar cf ../glowfield-windows-x86_64.zip --format=zip -- *)
-log "wrote dist/glowfield-windows-x86_64.zip:" dist/windows/*
+
+# The framework for MinGW-w64 users, with the SDL2 it was built against.
+sdk=dist/windows/sdk
+cmake --install "$bin" --prefix "$sdk" --component dev >/dev/null
+mkdir -p "$sdk/bin" "$sdk/lib/cmake" "$sdk/share/licenses"
+cp -r "$sdl2_prefix/include/SDL2" "$sdk/include/"
+cp "$sdl2_prefix/lib/libSDL2.dll.a" "$sdl2_prefix/lib/libSDL2main.a" "$sdk/lib/"
+cp -r "$sdl2_prefix/lib/cmake/SDL2" "$sdk/lib/cmake/"
+cp -r "$sdl2_prefix/share/licenses/SDL2" "$sdk/share/licenses/"
+# SDL2's CMake package names the DLL in bin/.
+cp dist/windows/SDL2.dll "$sdk/bin/"
+cp -r templates/starter "$sdk/starter"
+for f in "$sdk/lib/cmake/Glowfield/GlowfieldConfig.cmake" "$sdk/lib/libglowfield_platform.a" \
+  "$sdk/lib/libglowfield_geometry.a" "$sdk/include/glowfield/platform/screen.h" \
+  "$sdk/lib/cmake/SDL2/SDL2Config.cmake"; do
+  [ -f "$f" ] || { log "the sdk has no $f"; exit 1; }
+done
+
+rm -f dist/glowfield-*windows-x86_64.zip
+(cd dist/windows && cmake -E tar cf "../$zip" --format=zip -- *)
+log "wrote dist/$zip:" dist/windows/*

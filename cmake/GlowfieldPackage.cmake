@@ -1,0 +1,179 @@
+# Install rules, the CMake package others find with
+# find_package(Glowfield CONFIG), and the Linux release (CPack: a tarball of
+# everything, and two Debian packages).
+#
+# Components: runtime (the programs, README, licence) and dev (headers,
+# static libraries, CMake package). A plain `cmake --install` installs both.
+
+include(CMakePackageConfigHelpers)
+
+set(GLOWFIELD_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Glowfield" CACHE STRING
+    "Where the CMake package goes, relative to the prefix")
+set(glowfield_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/glowfield")
+
+# --- the framework --------------------------------------------------------------
+install(TARGETS glowfield_platform glowfield_geometry glowfield_framework glowfield_main
+  EXPORT GlowfieldTargets
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
+install(DIRECTORY platform geometry
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/glowfield" COMPONENT dev
+  FILES_MATCHING PATTERN "*.h")
+install(EXPORT GlowfieldTargets NAMESPACE Glowfield::
+  DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+
+# Compatibility: while the major version is 0, only releases of the same
+# minor version are compatible (0.1.x with each other, not with 0.2); from
+# 1.0 on, releases of the same major version.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(glowfield_compatibility SameMinorVersion)
+else()
+  set(glowfield_compatibility SameMajorVersion)
+endif()
+configure_package_config_file(cmake/GlowfieldConfig.cmake.in
+  "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
+  INSTALL_DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
+  COMPATIBILITY ${glowfield_compatibility})
+install(FILES "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
+              "${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
+  DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+
+# --- the programs ----------------------------------------------------------------
+foreach(program glowfield glowfield_lines glowfield_boxes)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
+  endif()
+endforeach()
+install(FILES README.md LICENSE DESTINATION "${glowfield_docdir}" COMPONENT runtime)
+
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+
+# --- the Linux release ------------------------------------------------------------
+# Debian wants its own copyright and changelog files in each package's doc
+# folder. They go into components of their own that only the Debian packages
+# take (EXCLUDE_FROM_ALL keeps them out of a plain install and the tarball).
+set(glowfield_debian_dir "${PROJECT_BINARY_DIR}/debian")
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" glowfield_license)
+string(REGEX REPLACE "^Copyright \\(c\\) ([^\n]*)\n\n" "" glowfield_license_terms "${glowfield_license}")
+string(REGEX MATCH "^Copyright \\(c\\) ([^\n]*)" glowfield_notice "${glowfield_license}")
+set(glowfield_copyright_holder "${CMAKE_MATCH_1}")
+string(STRIP "${glowfield_license_terms}" glowfield_license_terms)
+# Copyright format 1.0: licence text indented by one space, empty lines as " .".
+string(REPLACE "\n\n" "\n.\n" glowfield_license_terms "${glowfield_license_terms}")
+string(REPLACE "\n" "\n " glowfield_license_terms "${glowfield_license_terms}")
+file(WRITE "${glowfield_debian_dir}/copyright"
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Glowfield
+
+Files: *
+Copyright: ${glowfield_copyright_holder}
+License: Zlib
+ ${glowfield_license_terms}
+")
+
+set(GLOWFIELD_PACKAGE_CONTACT "Glowfield maintainers <glowfield@example.org>" CACHE STRING
+    "Maintainer of the Debian packages, as \"Name <address>\"")
+# The date honours SOURCE_DATE_EPOCH, for reproducible packages.
+string(TIMESTAMP glowfield_release_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE "${glowfield_debian_dir}/changelog"
+"glowfield (${PROJECT_VERSION}) unstable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- ${GLOWFIELD_PACKAGE_CONTACT}  ${glowfield_release_date}
+")
+find_program(GLOWFIELD_GZIP gzip)
+if(GLOWFIELD_GZIP)
+  # -n: no name or time stamp in the header.
+  execute_process(COMMAND "${GLOWFIELD_GZIP}" -9nf "${glowfield_debian_dir}/changelog"
+    RESULT_VARIABLE gzip_status)
+  if(NOT gzip_status EQUAL 0)
+    message(FATAL_ERROR "gzip failed on ${glowfield_debian_dir}/changelog")
+  endif()
+
+  # Manual pages of the programs, compressed as man and Debian expect.
+  foreach(program glowfield glowfield_lines glowfield_boxes)
+    if(TARGET ${program})
+      set(page "${PROJECT_BINARY_DIR}/man/${program}.1")
+      configure_file("${PROJECT_SOURCE_DIR}/docs/man/${program}.1" "${page}" COPYONLY)
+      execute_process(COMMAND "${GLOWFIELD_GZIP}" -9nf "${page}" RESULT_VARIABLE gzip_status)
+      if(NOT gzip_status EQUAL 0)
+        message(FATAL_ERROR "gzip failed on ${page}")
+      endif()
+      install(FILES "${page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT runtime)
+    endif()
+  endforeach()
+  foreach(package glowfield libglowfield-dev)
+    if(package STREQUAL "glowfield")
+      set(component runtime-debian)
+    else()
+      set(component dev-debian)
+    endif()
+    install(FILES "${glowfield_debian_dir}/copyright" "${glowfield_debian_dir}/changelog.gz"
+      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}"
+      COMPONENT ${component} EXCLUDE_FROM_ALL)
+  endforeach()
+endif()
+
+# Debian's names for the processors; the tarball keeps the processor's own.
+set(glowfield_deb_arch "")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(glowfield_deb_arch amd64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(glowfield_deb_arch arm64)
+endif()
+string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" glowfield_processor)
+if(glowfield_processor STREQUAL "amd64")
+  set(glowfield_processor x86_64)
+elseif(glowfield_processor STREQUAL "arm64")
+  set(glowfield_processor aarch64)
+endif()
+
+set(CPACK_PACKAGE_NAME glowfield)
+set(CPACK_PACKAGE_VENDOR "The Glowfield authors")
+set(CPACK_PACKAGE_CONTACT "${GLOWFIELD_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_GENERATOR TGZ DEB)
+set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-linux-${glowfield_processor}")
+set(CPACK_STRIP_FILES ON)
+# Per generator: the tarball is one install of everything, the Debian
+# packages are made per group of components.
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/GlowfieldCPackOptions.cmake")
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(glowfield_deb_arch)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${glowfield_deb_arch})
+endif()
+set(CPACK_DEBIAN_GLOWFIELD_PACKAGE_NAME glowfield)
+set(CPACK_DEBIAN_GLOWFIELD_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_GLOWFIELD_DESCRIPTION
+"real-time software-rendered distance shading on SDL2
+Glowfield opens a 600 x 600 window and, frame after frame, shades every
+pixel of a CPU frame buffer by its distance from the centre, until the
+window is closed. Two small example programs draw lines and boxes with
+the mouse.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libglowfield-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# Static libraries and headers that use SDL2's: what shlibdeps cannot see.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev")
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+"tiny software-rendering framework on SDL2 (development files)
+The framework the Glowfield program is built on: a checked SDL2 wrapper,
+a screen with a CPU frame buffer, a pixel colour type, mouse input with a
+stopwatch, a 2-D vector and raster primitives (rectangles and lines).
+This package holds its headers, static libraries and CMake package, for
+find_package(Glowfield CONFIG).")
+
+include(CPack)
+cpack_add_component_group(glowfield)
+cpack_add_component_group(dev)
+cpack_add_component(runtime GROUP glowfield)
+cpack_add_component(runtime-debian GROUP glowfield)
+cpack_add_component(dev GROUP dev)
+cpack_add_component(dev-debian GROUP dev)

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The framework as other projects use it, and the Linux release:
+#   1. the release (scripts/linux-release.sh): tarball and Debian packages;
+#   2. `cmake --install` into a temporary prefix: exactly the expected files,
+#      the same ones the tarball holds;
+#   3. the starter template built against that prefix with find_package alone,
+#      through add_subdirectory, and through FetchContent from this checkout
+#      (no network); each starter's window checked pixel by pixel under Xvfb;
+#   4. which versions the package says it is compatible with;
+#   5. lintian on the Debian packages, and, as root, the packages installed
+#      with apt-get: glowfield from the PATH, pixel-exact, the starter built
+#      against /usr, what dpkg -L lists, then apt-get remove.
+# Ends with "N passed, N failed[, N skipped]"; exits non-zero on a failure.
+#
+# Environment: GLOWFIELD_JOBS  parallel build jobs (default: nproc)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
+root=$PWD
+jobs=${GLOWFIELD_JOBS:-$(nproc)}
+version=$(glowfield_version)
+
+log() { printf '[test-package] %s\n' "$*" >&2; }
+# One named check of this script's own: runs the command, counts the result.
+# `passes` gives the command's status to an `if` (what depends on it);
+# `check` goes on whatever the result.
+passes() {
+  local name=$1 status=0
+  shift
+  "$@" || status=$?
+  if [ "$status" -eq 0 ]; then log "ok: $name"; else log "FAILED: $name"; fi
+  tally_check "$status"
+  return "$status"
+}
+check() { passes "$@" || true; }
+
+bash scripts/deps.sh cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev \
+  xvfb xauth x11-utils xdotool libx11-dev libgl1-mesa-dri dpkg-dev file lintian
+
+tmp=$(mktemp -d)
+installed_debs=()
+cleanup() {
+  # Packages this run installed go again, also when it stops half-way.
+  if [ ${#installed_debs[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "${installed_debs[@]}" >/dev/null 2>&1 || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+# Whatever the builds and tests make for a moment goes with it.
+export TMPDIR=$tmp/tmp XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$TMPDIR" "$XDG_RUNTIME_DIR"
+
+# --- 1. the release ------------------------------------------------------------
+# Nothing below can run without these two builds: a failure ends the stage.
+release_build=build/dist-release
+passes "the release built and packed" bash scripts/linux-release.sh --build-dir "$release_build" ||
+  { tally_summary; exit 1; }
+processor=$(uname -m)
+arch=$(dpkg --print-architecture)
+tarball=dist/glowfield-$version-linux-$processor.tar.gz
+deb=dist/glowfield_${version}_$arch.deb
+devdeb=dist/libglowfield-dev_${version}_$arch.deb
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$release_build/CMakeCache.txt")
+
+# The window tests, built once: the starter's, and the program's own.
+tests_build=build/package-tests
+build_window_tests() {
+  cmake -S . -B "$tests_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null &&
+    cmake --build "$tests_build" --parallel "$jobs" --target package_starter_test system_window_test
+}
+passes "the window tests built" build_window_tests || { tally_summary; exit 1; }
+
+# Runs the starter's window test against one starter program.
+starter_window() {
+  local program=$1 junit=$2
+  GLOWFIELD_STARTER_PROGRAM=$program ctest --test-dir "$tests_build" -L '^package$' \
+    --output-on-failure --no-tests=error --output-junit "$junit" || true
+  tally_junit "$junit"
+}
+
+# --- 2. the install and the tarball --------------------------------------------
+prefix=$tmp/prefix
+# Stripped, as the release's programs are.
+cmake --install "$release_build" --prefix "$prefix" --strip >/dev/null
+
+expected_files() {
+  local h
+  printf '%s\n' bin/glowfield bin/glowfield_lines bin/glowfield_boxes \
+    share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
+    "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a"
+  for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
+    echo "$libdir/cmake/Glowfield/$h.cmake"
+  done
+  for h in platform/*.h geometry/*.h; do echo "include/glowfield/$h"; done
+  for h in docs/man/*.1; do echo "share/man/man1/${h##*/}.gz"; done
+}
+expected_files | sort >"$tmp/expected"
+(cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$tmp/installed"
+check "the install holds exactly the programs, headers, libraries, CMake package and docs" \
+  diff -u "$tmp/expected" "$tmp/installed"
+check "the installed LICENSE is the project's" cmp LICENSE "$prefix/share/doc/glowfield/LICENSE"
+
+top=glowfield-$version-linux-$processor
+mkdir "$tmp/tarball"
+tar -xzf "$tarball" -C "$tmp/tarball"
+check "$tarball holds one folder, $top" test "$(ls -A "$tmp/tarball")" = "$top"
+check "$tarball holds the install, byte for byte" diff -r "$prefix" "$tmp/tarball/$top"
+
+# --- 3. the starter, three ways ----------------------------------------------------
+# A copy, as a user's own project would be: nothing of it lies in this tree.
+cp -r templates/starter "$tmp/starter"
+consumer() {
+  local name=$1
+  shift
+  cmake -S "$tmp/starter" -B "$tmp/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$tmp/$name.log" 2>&1 &&
+    cmake --build "$tmp/build-$name" --parallel "$jobs" >>"$tmp/$name.log" 2>&1 ||
+    { cat "$tmp/$name.log" >&2; return 1; }
+}
+# What a build has linked: the one program and the framework's two libraries,
+# none of Glowfield's own programs, tests or benchmarks.
+only_the_framework() {
+  local b=$1 built
+  built=$(ninja -C "$b" -t targets all | sed -n 's/^\([^:]*\): CXX_\(EXECUTABLE\|STATIC_LIBRARY\)_LINKER.*/\1/p' |
+    sed 's|.*/||' | sort | tr '\n' ' ')
+  [ "$built" = "libglowfield_geometry.a libglowfield_platform.a starter " ] ||
+    { log "$b builds: $built"; return 1; }
+  [ -z "$(find "$b" -name CTestTestfile.cmake -print -quit)" ] || { log "$b has tests"; return 1; }
+}
+nothing_points_into_the_checkout() {
+  ! grep -rlF "$root" "$1" >&2
+}
+
+if passes "starter configured and built against the installed package" \
+  consumer installed -DCMAKE_PREFIX_PATH="$prefix"; then
+  check "the installed package was the one found" \
+    grep -qxF "Glowfield_DIR:PATH=$prefix/$libdir/cmake/Glowfield" "$tmp/build-installed/CMakeCache.txt"
+  check "nothing in the installed starter's build points into the checkout" \
+    nothing_points_into_the_checkout "$tmp/build-installed"
+  starter_window "$tmp/build-installed/starter" "$tmp/junit-installed.xml"
+fi
+
+if passes "starter configured and built with Glowfield through add_subdirectory" \
+  consumer subdir -DGLOWFIELD_SUBDIR="$root"; then
+  check "add_subdirectory builds only the framework" only_the_framework "$tmp/build-subdir"
+  starter_window "$tmp/build-subdir/starter" "$tmp/junit-subdir.xml"
+fi
+
+if passes "starter configured and built with Glowfield through FetchContent, disconnected" \
+  consumer fetched -DGLOWFIELD_FETCH_DIR="$root" -DFETCHCONTENT_FULLY_DISCONNECTED=ON; then
+  check "FetchContent builds only the framework" only_the_framework "$tmp/build-fetched"
+  starter_window "$tmp/build-fetched/starter" "$tmp/junit-fetched.xml"
+fi
+
+# --- 4. version compatibility -----------------------------------------------------
+# While the major version is 0, the same minor version, not older than asked.
+mkdir "$tmp/version"
+cat >"$tmp/version/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(v CXX)
+separate_arguments(request UNIX_COMMAND "${REQUEST}")
+find_package(Glowfield ${request} CONFIG REQUIRED)
+CMAKE
+# One build folder for all requests: the compiler is looked at once.
+finds_version() {
+  cmake -S "$tmp/version" -B "$tmp/version-build" -DREQUEST="$1" \
+    -DGlowfield_DIR="$prefix/$libdir/cmake/Glowfield" >"$tmp/version.log" 2>&1
+}
+# Refused for its version, not for anything else.
+refuses_version() {
+  ! finds_version "$1" &&
+    tr -s '\n ' '  ' <"$tmp/version.log" | grep -qF "compatible with requested version \"${1%% *}\""
+}
+IFS=. read -r major minor patch <<<"$version"
+for request in "$major.$minor" "$version" "$version EXACT"; do
+  check "find_package(Glowfield $request) takes $version" finds_version "$request"
+done
+refused=("$major.$((minor + 1))" "$((major + 1)).0" "$major.$minor.$((patch + 1))")
+[ "$minor" -eq 0 ] || refused+=("$major.$((minor - 1))")
+for request in "${refused[@]}"; do
+  check "find_package(Glowfield $request) refuses $version" refuses_version "$request"
+done
+
+# --- 5. the Debian packages ----------------------------------------------------------
+# Every line of the file is one that the extended regular expression matches.
+only_lines_matching() {
+  local stray
+  stray=$(grep -vxE "$2" "$1" || true)
+  [ -z "$stray" ] || { log "unexpected: $stray"; return 1; }
+}
+depends_on() { dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q "^ *$1 "; }
+check "$deb depends on SDL2's runtime, as dpkg-shlibdeps found" depends_on libsdl2-2.0-0
+check "$deb depends on the C++ runtime, as dpkg-shlibdeps found" depends_on 'libstdc++6'
+check "lintian finds no error and no warning in the Debian packages" \
+  lintian --fail-on error,warning "$deb" "$devdeb"
+
+if [ "$(id -u)" -ne 0 ]; then
+  log "skipped: installing the Debian packages with apt-get needs root (CI runs as root)"
+  tally_skipped=$((tally_skipped + 1))
+else
+  export DEBIAN_FRONTEND=noninteractive
+  for pkg in glowfield libglowfield-dev; do
+    if dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      log "$pkg is installed already; it is reinstalled from dist/ and removed at the end"
+    fi
+  done
+  not_on_path() { ! command -v glowfield >/dev/null; }
+  gone() { not_on_path && [ ! -e "/usr/$libdir/cmake/Glowfield" ] && [ ! -e /usr/include/glowfield ]; }
+
+  installed_debs=(glowfield)
+  if passes "apt-get install ./$deb" apt-get install -y -qq --reinstall --no-install-recommends "./$deb"; then
+    check "glowfield on the PATH is /usr/bin/glowfield" test "$(command -v glowfield)" = /usr/bin/glowfield
+    # The program's own window tests, with the program named as on a command
+    # line: found through the PATH.
+    GLOWFIELD_TEST_PROGRAM=glowfield ctest --test-dir "$tests_build" -R '^CommandLine/SystemWindow\.' \
+      --output-on-failure --no-tests=error --output-junit "$tmp/junit-deb.xml" || true
+    tally_junit "$tmp/junit-deb.xml"
+    dpkg -L glowfield >"$tmp/dpkg-glowfield"
+    check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages and /usr/share/doc/glowfield" \
+      only_lines_matching "$tmp/dpkg-glowfield" \
+      '/\.|/usr|/usr/bin|/usr/bin/glowfield(_lines|_boxes)?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(_lines|_boxes)?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?'
+  fi
+
+  installed_debs=(glowfield libglowfield-dev)
+  if passes "apt-get install ./$devdeb" apt-get install -y -qq --reinstall --no-install-recommends "./$devdeb"; then
+    dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
+    check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
+      only_lines_matching "$tmp/dpkg-dev" \
+      "/\.|/usr|/usr/include|/usr/include/glowfield(/(platform|geometry)(/[a-z0-9]+\.h)?)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
+    if passes "starter configured and built against the packaged framework in /usr" consumer system; then
+      check "the package in /usr was the one found" \
+        grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"
+      starter_window "$tmp/build-system/starter" "$tmp/junit-system.xml"
+    fi
+  fi
+
+  check "apt-get remove glowfield libglowfield-dev" apt-get remove -y -qq glowfield libglowfield-dev
+  installed_debs=()
+  check "nothing of the packages is left" gone
+fi
+
+tally_summary
