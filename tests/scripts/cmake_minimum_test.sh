@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 
 # Commands, keywords and generator expressions newer than 3.16, with the
 # version that brought each.
-newer='PROJECT_IS_TOP_LEVEL:3.21 _IS_TOP_LEVEL:3.21 cmake_path\(:3.20 REAL_PATH:3.19
+newer='PROJECT_IS_TOP_LEVEL:3.21 Glowfield_IS_TOP_LEVEL:3.21 cmake_path\(:3.20 REAL_PATH:3.19
 cmake_language\(:3.18 ARCHIVE_CREATE:3.18 ARCHIVE_EXTRACT:3.18
 file\(CHMOD:3.19 string\(JSON:3.19 TARGET_RUNTIME_DLLS:3.21 RUNTIME_DEPENDENCY_SET:3.21
 IMPORTED_RUNTIME_ARTIFACTS:3.21 \$<LINK_LIBRARY:3.24 \$<LINK_GROUP:3.24 \$<PATH:3.24
