@@ -117,7 +117,8 @@ if(GLOWFIELD_GZIP)
   endforeach()
 endif()
 
-# Debian's names for the processors; the tarball keeps the processor's own.
+# Debian's names for the processors; the tarball says x86_64 and arm64, the
+# names people look for on a download page.
 set(glowfield_deb_arch "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(glowfield_deb_arch amd64)
@@ -127,8 +128,8 @@ endif()
 string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" glowfield_processor)
 if(glowfield_processor STREQUAL "amd64")
   set(glowfield_processor x86_64)
-elseif(glowfield_processor STREQUAL "arm64")
-  set(glowfield_processor aarch64)
+elseif(glowfield_processor STREQUAL "aarch64")
+  set(glowfield_processor arm64)
 endif()
 
 set(CPACK_PACKAGE_NAME glowfield)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Glowfield for 64-bit ARM Linux on Debian 12 (amd64) and packs
-# dist/glowfield-<version>-linux-arm64.tar.gz.
+# dist/glowfield-<version>-linux-arm64.tar.gz with glowfield_<version>_arm64.deb and
+# libglowfield-dev_<version>_arm64.deb.
 #
 # Uses Debian's cross compiler (g++-aarch64-linux-gnu) and Debian's own arm64
 # SDL2 through multiarch: adds the arm64 architecture to dpkg when it is not
@@ -64,39 +65,13 @@ for f in "${programs[@]}"; do
   fi
 done
 
-# --- the tarball ----------------------------------------------------------------------
-stage=dist/arm64/$name
-rm -rf dist/arm64
-mkdir -p "$stage/bin" "$stage/share/doc/glowfield"
-cp "${programs[@]}" "$stage/bin/"
-# Debug symbols stay in the build tree.
-"$triple-strip" --strip-unneeded "$stage"/bin/*
-cp README.md "$stage/share/doc/glowfield/"
-sdl2_version=$(dpkg-query -W -f='${Version}' libsdl2-dev:arm64 | sed -E 's/^[0-9]+://; s/[+~-].*//')
-cat >"$stage/README" <<TEXT
-Glowfield $version for Linux on 64-bit ARM (aarch64)
-
-Glowfield opens a 600 x 600 window titled "Glowfield" and shades every pixel
-by its distance from the centre, frame after frame, until the window is closed.
-
-Needs SDL2's shared library (libSDL2-2.0.so.0; built against SDL2
-$sdl2_version) and a graphics driver that gives SDL2 an accelerated renderer
-(OpenGL). On Debian 12 or Ubuntu:
-  sudo apt-get install libsdl2-2.0-0 libgl1-mesa-dri
-
-To run it, unpack the archive anywhere and run
-  bin/glowfield
-in a terminal on the desktop (it is tested on an X11 server). Close the
-window to end it (exit status 0). It prints nothing unless something goes
-wrong, and then only one line, such as "Error in CSDL::Init : ...", and exits
-with status 1.
-
-bin/glowfield_lines and bin/glowfield_boxes are small examples built on the
-same framework: drag with the left mouse button to draw a line or a filled
-box; the right button wipes the lines, or draws a box outline.
-
-share/doc/glowfield/README.md is the project's README.
-TEXT
+# --- the release: tarball and Debian packages, as for x86-64 -------------------------
+GLOWFIELD_JOBS=$jobs bash scripts/linux-release.sh --preset arm64
+archive=dist/$name.tar.gz
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+tar -C "$unpacked" -xzf "$archive"
+stage=$unpacked/$name
 
 # What the programs need at run time: SDL2 and the C and C++ runtimes.
 for f in "$stage"/bin/*; do
@@ -111,8 +86,5 @@ for f in "$stage"/bin/*; do
   done
 done
 
-archive=dist/$name.tar.gz
-rm -f "$archive"
-tar -C dist/arm64 --sort=name --owner=0 --group=0 --numeric-owner -czf "$archive" "$name"
-log "wrote $archive:"
+log "wrote $archive and the arm64 Debian packages:"
 tar -tvzf "$archive" >&2
