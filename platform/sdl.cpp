@@ -7,9 +7,14 @@ CSDL g_sdl;
 
 void CSDL::Fatal(const char* name)
 {
+    Fatal(name, SDL_GetError());
+}
+
+void CSDL::Fatal(const char* name, const char* text)
+{
     // Nothing is released on purpose: the process is going away and SDL2's
     // state may be what failed.
-    std::printf("Error in %s : %s\n", name, SDL_GetError());
+    std::printf("Error in %s : %s\n", name, text);
     std::exit(1);
 }
 

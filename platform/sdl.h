@@ -37,6 +37,8 @@ public:
 
     // Prints "Error in <name> : <SDL2's error text>" and exits with status 1.
     [[noreturn]] void Fatal(const char* name);
+    // The same line with a text of the caller's, for a failure that is not SDL2's.
+    [[noreturn]] void Fatal(const char* name, const char* text);
 };
 
 extern CSDL g_sdl;
