@@ -3,11 +3,10 @@
 // driven through XTest by xdotool), pace its frames with the stopwatch and end
 // with status 0 on a close request.
 
-#include "geometry/raster.h"
 #include "platform/color.h"
-#include "platform/stopwatch.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
+#include "tests/support/raster_reference.h"
 #include "tests/support/shim.h"
 #include "tests/support/x11.h"
 #include "tests/support/xvfb.h"
@@ -79,10 +78,11 @@ public:
             for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
                 Set(x, y, c);
     }
-    // The pixel walk itself is checked against the drawing rule elsewhere.
+    // The drawing rule's own walk, written out apart from the program's.
     void Line(int x0, int y0, int x1, int y1, CColor c)
     {
-        raster::WalkLine(x0, y0, x1, y1, kWidth, kHeight, [&](int x, int y) { Set(x, y, c); });
+        for (const Pixel& p : ReferenceLine(x0, y0, x1, y1))
+            Set(p.first, p.second, c);
     }
 
     // "" when the image is this picture, else the first few differences.
@@ -317,30 +317,39 @@ TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
 
 // --- pacing ---------------------------------------------------------------------
 
+// The shim stands in for the counter: every call moves it on by `step`
+// counts of a microsecond counter, so every frame takes exactly step
+// microseconds from its StartTimer to its ElapsedMs, and the pause that
+// follows is known beforehand: what is left of 1000/60 ms, truncated.
 struct Paced {
     const char* program;
     const char* title;
     Picture (*empty)();
+    int step;  // microseconds per frame
+    int delay; // the pause of every frame in ms; -1: none
 };
 
 void PrintTo(const Paced& p, std::ostream* os)
 {
-    *os << p.title;
+    *os << p.title << ", " << p.step << " us a frame";
 }
 
 class ExamplePacing : public ::testing::TestWithParam<Paced> {};
 
-// Every frame starts the stopwatch, reads it after the present (counter, then
-// frequency) and sleeps for what is left of 1000/60 ms, truncated to whole
-// milliseconds: the delay passed to SDL2 must follow from the very counter
-// and frequency values the frame read.
 TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
 {
+    const Paced& paced = GetParam();
     TempDir logDir;
     const std::string log = logDir.File("calls.log");
-    ExampleRun run(GetParam().program, GetParam().title, ShimEnv(log));
-    ASSERT_EQ(run.WaitFor(GetParam().empty()), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto env = ShimEnv(log);
+    env["GLOWFIELD_SHIM_COUNTER"] = "0," + std::to_string(paced.step);
+    env["GLOWFIELD_SHIM_FREQUENCY"] = "1000000";
+    ExampleRun run(paced.program, paced.title, env);
+    ASSERT_EQ(run.WaitFor(paced.empty()), "");
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (CallsNamed(ReadShimLog(log), "SDL_RenderPresent").size() < 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ExpectCleanExit(run.Close());
 
     std::vector<ShimCall> calls;
@@ -348,44 +357,42 @@ TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
         if (c.name == "SDL_GetPerformanceCounter" || c.name == "SDL_GetPerformanceFrequency" ||
             c.name == "SDL_Delay" || c.name == "SDL_RenderPresent")
             calls.push_back(c);
-    auto value = [](const ShimCall& c) { return std::strtoull(c.result.c_str(), nullptr, 10); };
-    const float frameMs = 1000.0f / 60.0f;
 
     int frames = 0;
     std::size_t i = 0;
     while (i < calls.size()) {
-        // counter (mark), present, counter, frequency, and a delay if any.
+        // counter (mark), present, counter, frequency, and the pause if any.
         ASSERT_LE(i + 4, calls.size()) << "log ends inside a frame";
         ASSERT_EQ(calls[i].name, "SDL_GetPerformanceCounter") << calls[i].line;
         ASSERT_EQ(calls[i + 1].name, "SDL_RenderPresent") << calls[i + 1].line;
         ASSERT_EQ(calls[i + 2].name, "SDL_GetPerformanceCounter") << calls[i + 2].line;
         ASSERT_EQ(calls[i + 3].name, "SDL_GetPerformanceFrequency") << calls[i + 3].line;
-        const float spent = CountsToMs(value(calls[i]), value(calls[i + 2]), value(calls[i + 3]));
         i += 4;
         ++frames;
-        if (spent < frameMs) {
-            ASSERT_LT(i, calls.size());
-            ASSERT_EQ(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
-            EXPECT_EQ(calls[i].args.at(0),
-                      std::to_string(static_cast<std::uint32_t>(frameMs - spent)))
-                << "frame took " << spent << " ms";
+        if (paced.delay >= 0) {
+            ASSERT_LT(i, calls.size()) << "no pause after frame " << frames;
+            EXPECT_EQ(calls[i].line, "SDL_Delay " + std::to_string(paced.delay))
+                << "frame " << frames;
             ++i;
         } else if (i < calls.size()) {
-            EXPECT_NE(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
+            EXPECT_NE(calls[i].name, "SDL_Delay") << "frame " << frames << ": " << calls[i].line;
         }
     }
     EXPECT_GE(frames, 3);
-    // Whether any frame comes in under budget depends on the machine (a
-    // sanitized build on a software renderer may never), so each frame's own
-    // check above is what holds, both ways.
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExamplePacing,
-    ::testing::Values(Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines},
-                      Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes}),
+    ::testing::Values(
+        // 5 ms spent: 11.67 ms left, 11 slept.
+        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 5000, 11},
+        // 16 ms spent: less than a millisecond left, still a pause of 0.
+        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 16000, 0},
+        // 16.667 ms is just past 1000/60: no pause.
+        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 16667, -1},
+        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 40000, -1}),
     [](const ::testing::TestParamInfo<Paced>& info) {
-        return std::string(info.param.title).substr(10);
+        return std::string(info.param.title).substr(10) + std::to_string(info.param.step) + "us";
     });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/shade.h"
 #include "geometry/vector2.h"
 #include "platform/screen.h"
+#include "tests/support/exact.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define GLOWFIELD_TEST_AVX2 1
+#include <cpuid.h>
 #else
 #define GLOWFIELD_TEST_AVX2 0
 #endif
@@ -112,6 +114,8 @@ const FrameCase kFrames[] = {
     {1920, 1080, 960.0f, 540.0f},
 };
 
+bool CpuRunsAvx2();
+
 // Runs one path on the case and compares it with the plain loop.
 void ExpectSameFrame(const FrameCase& c, const char* what, void (*shade)(const CVector2&))
 {
@@ -140,19 +144,43 @@ TEST(ShadePaths, BaselineMatchesThePlainLoop)
 
 TEST(ShadePaths, Avx2MatchesThePlainLoop)
 {
-    if (!ShadePathSupported(ShadePath::kAvx2))
+    if (!CpuRunsAvx2())
         GTEST_SKIP() << "this CPU has no AVX2";
     for (const FrameCase& c : kFrames)
         ExpectSameFrame(
             c, "avx2", [](const CVector2& centre) { ShadeDistanceWith(ShadePath::kAvx2, centre); });
 }
 
+// Whether this CPU runs AVX2 and the OS saves its registers, asked of the CPU
+// itself: CPUID leaf 7 for AVX2, leaf 1 for OSXSAVE and AVX, and XCR0 for the
+// SSE and AVX state.
+bool CpuRunsAvx2()
+{
+#if GLOWFIELD_TEST_AVX2
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d))
+        return false;
+    const bool osxsave = (c & (1u << 27)) != 0;
+    const bool avx = (c & (1u << 28)) != 0;
+    if (!osxsave || !avx)
+        return false;
+    unsigned xcr0 = 0, high = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
+    if ((xcr0 & 6u) != 6u)
+        return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+        return false;
+    return (b & (1u << 5)) != 0;
+#else
+    return false;
+#endif
+}
+
 TEST(ShadePaths, ShadeDistanceTakesTheWidestPathAndMatches)
 {
-    const ShadePath expected =
-        ShadePathSupported(ShadePath::kAvx2) ? ShadePath::kAvx2 : ShadePath::kBaseline;
-    EXPECT_EQ(ShadeDistancePath(), expected) << ShadePathName(ShadeDistancePath());
-    EXPECT_TRUE(ShadePathSupported(ShadePath::kBaseline));
+    EXPECT_EQ(ShadePathSupported(ShadePath::kAvx2), CpuRunsAvx2());
+    EXPECT_EQ(ShadeDistancePath(), CpuRunsAvx2() ? ShadePath::kAvx2 : ShadePath::kBaseline)
+        << ShadePathName(ShadeDistancePath());
     for (const FrameCase& c : kFrames)
         ExpectSameFrame(c, "ShadeDistance", ShadeDistance);
 }
@@ -236,20 +264,12 @@ std::vector<Loops> AllLoops()
                                  true}};
 #if GLOWFIELD_TEST_AVX2
     loops.push_back({"avx2", LengthsAvx2, LengthSquaredsAvx2, DifferencesAvx2, DotsAvx2,
-                     CrossesAvx2, GreysAvx2, ShadePathSupported(ShadePath::kAvx2)});
+                     CrossesAvx2, GreysAvx2, CpuRunsAvx2()});
 #endif
     return loops;
 }
 
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
-
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
+using testsupport::SameBits;
 
 // Each table is padded with copies of its rows so the vector loop body, not
 // only its scalar tail, sees every case.
@@ -312,24 +332,26 @@ TEST(VectorEdgeCases, LengthAndLengthSquaredInEveryBuild)
 TEST(VectorEdgeCases, LengthMatchesTheDefinitionOnRandomVectors)
 {
     // Many vectors whose single-precision sum of squares would round otherwise,
-    // in every build.
+    // in every build: components i / 256, checked against the integer
+    // i*i + j*j.
     std::mt19937 gen(2024);
-    std::uniform_real_distribution<float> dist(-4096.0f, 4096.0f);
+    std::uniform_int_distribution<std::int64_t> dist(-(1 << 20), 1 << 20);
     std::vector<CVector2> v;
-    for (int i = 0; i < 4099; ++i) // not a whole number of vectors
-        v.emplace_back(dist(gen), dist(gen));
+    std::vector<std::uint64_t> squares;
+    for (int n = 0; n < 4099; ++n) { // not a whole number of vectors
+        const std::int64_t i = dist(gen), j = dist(gen);
+        v.emplace_back(static_cast<float>(i) / 256.0f, static_cast<float>(j) / 256.0f);
+        squares.push_back(static_cast<std::uint64_t>(i * i + j * j));
+    }
     const int n = static_cast<int>(v.size());
     for (const Loops& loops : AllLoops()) {
         if (!loops.supported)
             continue;
         std::vector<float> lengths(v.size());
         loops.lengths(v.data(), lengths.data(), n);
-        for (int i = 0; i < n; ++i) {
-            const double s =
-                static_cast<double>(v[i].x) * v[i].x + static_cast<double>(v[i].y) * v[i].y;
-            ASSERT_TRUE(SameBits(static_cast<float>(std::sqrt(s)), lengths[i]))
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(testsupport::IsNearestRoot(squares[i], 8, lengths[i]))
                 << loops.name << " (" << v[i].x << ", " << v[i].y << ")";
-        }
     }
 }
 
@@ -354,12 +376,14 @@ TEST(VectorEdgeCases, DifferenceDotAndCrossInEveryBuild)
          0.0f,
          -static_cast<double>(FLT_MAX) * FLT_MAX,
          0.0},
+        // Worked out beside the code: the float differences, and the exact
+        // products of the floats summed once in double.
         {{0.1f, 0.2f},
          {0.3f, 0.7f},
-         0.1f - 0.3f,
-         0.2f - 0.7f,
-         static_cast<double>(0.1f) * 0.3f + static_cast<double>(0.2f) * 0.7f,
-         static_cast<double>(0.1f) * 0.7f - static_cast<double>(0.2f) * 0.3f},
+         -0x1.99999cp-3f,
+         -0x1p-1f,
+         0x1.5c28f5f0a3d70p-3,
+         0x1.47ae0d1eb85p-7},
         {{3.25f, -7.0f}, {3.25f, -7.0f}, 0.0f, 0.0f, 3.25 * 3.25 + 49.0, 0.0},
     });
     std::vector<CVector2> a, b;
