@@ -1,5 +1,6 @@
 #include "platform/input.h"
 #include "platform/stopwatch.h"
+#include "tests/support/exact.h"
 
 #include <SDL.h>
 
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::uint32_t Bits(float f)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
+using testsupport::Bits;
 
 struct Reading {
     const char* what;

@@ -6,6 +6,7 @@
 #include "geometry/vector2.h"
 #include "platform/screen.h"
 #include "tests/support/exact.h"
+#include "tests/support/guarded.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr std::uint32_t kGuard = 0xA5C3E1F0u;
-constexpr int kGuardPixels = 64;
 
 // The loop as first written: the clamp as a branch, the colour stored field
 // by field straight into the buffer.
@@ -45,43 +44,14 @@ void ShadePlain(const CVector2& centre, CColor* pixels, int width, int height)
         }
 }
 
-// A frame buffer with guard pixels on both sides, so a vector store that runs
-// past either end of the frame shows up.
-struct GuardedFrame {
-    GuardedFrame(int w, int h, std::uint32_t fill)
-        : width(w), height(h),
-          pixels(static_cast<std::size_t>(w) * h + 2 * kGuardPixels, CColor(kGuard))
-    {
-        for (int i = 0; i < w * h; ++i)
-            pixels[kGuardPixels + i] = CColor(fill);
-    }
+using testsupport::GuardedBuffer;
 
-    CColor* Frame() { return pixels.data() + kGuardPixels; }
-
-    // "" when every pixel and guard word matches, else the first differences.
-    std::string Differences(const GuardedFrame& expected) const
-    {
-        std::ostringstream out;
-        int shown = 0;
-        for (std::size_t i = 0; i < pixels.size() && shown < 5; ++i) {
-            const std::uint32_t got = pixels[i].Packed(), want = expected.pixels[i].Packed();
-            if (got == want)
-                continue;
-            const long long p = static_cast<long long>(i) - kGuardPixels;
-            if (p < 0 || p >= static_cast<long long>(width) * height)
-                out << "guard word " << p << " overwritten";
-            else
-                out << "pixel (" << p % width << ", " << p / width << ")";
-            out << std::hex << " 0x" << got << " instead of 0x" << want << std::dec << "; ";
-            ++shown;
-        }
-        return out.str();
-    }
-
-    int width;
-    int height;
-    std::vector<CColor> pixels;
-};
+// "" when `actual` holds what `expected` holds, pixel for pixel, with both
+// guard bands intact.
+std::string Differences(const GuardedBuffer& actual, const GuardedBuffer& expected)
+{
+    return actual.Differences([&](int x, int y) { return expected.At(x, y); }, 5);
+}
 
 struct FrameCase {
     int width;
@@ -119,19 +89,15 @@ bool CpuRunsAvx2();
 // Runs one path on the case and compares it with the plain loop.
 void ExpectSameFrame(const FrameCase& c, const char* what, void (*shade)(const CVector2&))
 {
-    GuardedFrame expected(c.width, c.height, 0xDEADBEEFu);
+    GuardedBuffer expected(c.width, c.height, 0xDEADBEEFu);
     ShadePlain(CVector2(c.cx, c.cy), expected.Frame(), c.width, c.height);
 
     // A different fill, so a pixel the path skipped cannot match by chance.
-    GuardedFrame actual(c.width, c.height, 0x12345678u);
-    g_screen.width = c.width;
-    g_screen.height = c.height;
-    g_screen.pixels = actual.Frame();
+    GuardedBuffer actual(c.width, c.height, 0x12345678u);
+    actual.AttachToScreen();
     shade(CVector2(c.cx, c.cy));
-    g_screen.pixels = nullptr;
 
-    const std::string differences = actual.Differences(expected);
-    EXPECT_EQ(differences, "") << what << ", " << c;
+    EXPECT_EQ(Differences(actual, expected), "") << what << ", " << c;
 }
 
 TEST(ShadePaths, BaselineMatchesThePlainLoop)
@@ -189,19 +155,16 @@ TEST(ShadePaths, RepeatedFramesRedrawEveryPixel)
 {
     // The same buffer shaded twice, scribbled over between: nothing is kept
     // from one frame to the next.
-    GuardedFrame expected(600, 600, 0u);
+    GuardedBuffer expected(600, 600, 0u);
     ShadePlain(CVector2(300.0f, 300.0f), expected.Frame(), 600, 600);
-    GuardedFrame actual(600, 600, 0u);
-    g_screen.width = 600;
-    g_screen.height = 600;
-    g_screen.pixels = actual.Frame();
+    GuardedBuffer actual(600, 600, 0u);
+    actual.AttachToScreen();
     for (int frame = 0; frame < 3; ++frame) {
         ShadeDistance(CVector2(300.0f, 300.0f));
-        EXPECT_EQ(actual.Differences(expected), "") << "frame " << frame;
+        EXPECT_EQ(Differences(actual, expected), "") << "frame " << frame;
         for (int i = 0; i < 600 * 600; ++i)
             actual.Frame()[i] = CColor(0xDEADBEEFu ^ static_cast<std::uint32_t>(i));
     }
-    g_screen.pixels = nullptr;
 }
 
 // --- The vector operations, compiled the way the shading compiles them ----

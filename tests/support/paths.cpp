@@ -24,9 +24,4 @@ std::string ShimPath()
     return FromEnv("GLOWFIELD_TEST_SHIM", GLOWFIELD_SHIM_PATH);
 }
 
-std::string X11ToolPath()
-{
-    return FromEnv("GLOWFIELD_TEST_X11TOOL", GLOWFIELD_X11TOOL_PATH);
-}
-
 } // namespace testsupport

@@ -4,9 +4,8 @@
 // environment, which is how a test is pointed at another binary:
 //   GLOWFIELD_TEST_PROGRAM   the program under test (default: the glowfield target)
 //   GLOWFIELD_TEST_SHIM      the LD_PRELOAD shim (default: glowfield_sdlshim)
-//   GLOWFIELD_TEST_X11TOOL   the X11 command-line tool (default: glowfield_x11tool)
-// The defaults also exist as compile definitions GLOWFIELD_PROGRAM_PATH,
-// GLOWFIELD_SHIM_PATH and GLOWFIELD_X11TOOL_PATH.
+// The defaults also exist as compile definitions GLOWFIELD_PROGRAM_PATH and
+// GLOWFIELD_SHIM_PATH.
 
 #include <string>
 
@@ -14,6 +13,5 @@ namespace testsupport {
 
 std::string ProgramPath();
 std::string ShimPath();
-std::string X11ToolPath();
 
 } // namespace testsupport

@@ -78,7 +78,6 @@ Process::Process(const ProcessOptions& options)
     request.env = BuildEnvironment(options);
     request.stdoutPath = outPath_;
     request.stderrPath = errPath_;
-    request.workdir = options.workdir;
     // A test that dies must not leave the program running.
     request.deathSignal = SIGKILL;
     try {

@@ -23,8 +23,6 @@ struct ProcessOptions {
     // Changes to the test's own environment: a value sets or overrides the
     // variable, std::nullopt removes it.
     std::map<std::string, std::optional<std::string>> env;
-    // Working directory of the child; empty keeps the test's.
-    std::string workdir;
 };
 
 struct ProcessResult {
