@@ -8,8 +8,8 @@
 #include "tests/support/process.h"
 #include "tests/support/raster_reference.h"
 #include "tests/support/shim.h"
+#include "tests/support/window_run.h"
 #include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -120,54 +119,32 @@ private:
 // One example program on its own X server.
 class ExampleRun {
 public:
-    ExampleRun(const std::string& program, std::string title,
-               std::map<std::string, std::optional<std::string>> env = {})
-        : title_(std::move(title))
+    ExampleRun(const std::string& program, std::string title, Env env = {}, bool shim = false)
+        : title_(std::move(title)), run_(WindowRun::Options{{program}, std::move(env), shim})
     {
-        env["DISPLAY"] = xvfb_.Display();
-        env["XDG_RUNTIME_DIR"] = dir_.Path();
-        ProcessOptions options;
-        options.argv = {program};
-        options.env = std::move(env);
-        process_ = std::make_unique<Process>(options);
-        x_ = std::make_unique<X11Connection>(xvfb_.Display());
     }
 
     // Polls the window until it shows `picture`; "" on success, else what
     // the last capture looked like.
     std::string WaitFor(const Picture& picture)
     {
-        std::string differences = "no window titled " + title_;
-        const WindowCapture found = WaitForWindowImage(
-            *x_, title_,
-            [&](const WindowImage& image) {
-                differences = picture.Differences(image);
-                return differences.empty();
-            },
-            kTimeout);
-        if (!found.accepted)
-            return differences + "\nstderr:\n" + process_->StderrSoFar();
-        window_ = found.window;
-        return "";
+        return run_.WaitForPicture(
+            title_, [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
     }
 
     // Pointer and buttons through XTest, as a user's mouse would give them.
     void MoveTo(int x, int y)
     {
-        Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
+        Xdotool({"mousemove", "--window", std::to_string(run_.Window()), std::to_string(x),
                  std::to_string(y)});
     }
     void Press(int button) { Xdotool({"mousedown", std::to_string(button)}); }
     void Release(int button) { Xdotool({"mouseup", std::to_string(button)}); }
 
     // Sends the window manager's close request and waits for the end.
-    ProcessResult Close()
-    {
-        EXPECT_TRUE(SendCloseRequest(*x_, window_));
-        return process_->Wait(std::chrono::milliseconds(30000));
-    }
+    ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
 
-    const TempDir& Dir() const { return dir_; }
+    std::string Log() const { return run_.Log(); }
 
 private:
     void Xdotool(std::vector<std::string> args)
@@ -175,25 +152,14 @@ private:
         ProcessOptions options;
         options.argv = {"xdotool"};
         options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.env = {{"DISPLAY", xvfb_.Display()}};
+        options.env = {{"DISPLAY", run_.Xvfb().Display()}};
         const ProcessResult r = RunProcess(options, kTimeout);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << "xdotool: " << r.Describe() << " " << r.err;
     }
 
-    XvfbServer xvfb_;
-    TempDir dir_;
     std::string title_;
-    std::unique_ptr<Process> process_;
-    std::unique_ptr<X11Connection> x_;
-    WindowId window_ = 0;
+    WindowRun run_;
 };
-
-void ExpectCleanExit(const ProcessResult& r)
-{
-    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "");
-}
 
 // --- lines --------------------------------------------------------------------
 
@@ -339,12 +305,11 @@ class ExamplePacing : public ::testing::TestWithParam<Paced> {};
 TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
 {
     const Paced& paced = GetParam();
-    TempDir logDir;
-    const std::string log = logDir.File("calls.log");
-    auto env = ShimEnv(log);
-    env["GLOWFIELD_SHIM_COUNTER"] = "0," + std::to_string(paced.step);
-    env["GLOWFIELD_SHIM_FREQUENCY"] = "1000000";
-    ExampleRun run(paced.program, paced.title, env);
+    ExampleRun run(paced.program, paced.title,
+                   {{"GLOWFIELD_SHIM_COUNTER", "0," + std::to_string(paced.step)},
+                    {"GLOWFIELD_SHIM_FREQUENCY", "1000000"}},
+                   true);
+    const std::string log = run.Log();
     ASSERT_EQ(run.WaitFor(paced.empty()), "");
     const auto deadline = std::chrono::steady_clock::now() + kTimeout;
     while (CallsNamed(ReadShimLog(log), "SDL_RenderPresent").size() < 3 &&

@@ -3,7 +3,7 @@
 // CInput::ElapsedMs reads when the shim decides what the counter and the
 // frequency say.
 
-#include "tests/support/exact.h"
+#include "tests/support/env.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/shim.h"
@@ -38,7 +38,7 @@ ProbeRun RunProbe(const std::vector<std::string>& commands, const std::string& c
     ProcessOptions options;
     options.argv = {GLOWFIELD_STOPWATCH_PROBE_PATH};
     options.argv.insert(options.argv.end(), commands.begin(), commands.end());
-    options.env = ShimEnv(log);
+    options.env = WithShim({}, log);
     if (!counter.empty())
         options.env["GLOWFIELD_SHIM_COUNTER"] = counter;
     if (!frequency.empty())

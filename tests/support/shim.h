@@ -1,6 +1,7 @@
 #pragma once
 
-// Driving the LD_PRELOAD shim (glowfield_sdlshim) and reading its log.
+// Driving the LD_PRELOAD shim (glowfield_sdlshim) and reading its log. The
+// shim is loaded with WithShim (env.h).
 //
 // Environment of the shimmed child (see ShimEnv below):
 //   LD_PRELOAD=<ShimPath()>
@@ -39,8 +40,6 @@
 // A hold is bracketed by "# hold <fn>" and "# released <fn>".
 // A line is written after the real call returns.
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,5 @@ bool TookQuitEvent(const ShimCall& call);
 
 // The text SDL_GetError gives after the shim failed call N of `function`.
 std::string ShimFailureText(const std::string& function, int call = 1);
-
-// Environment changes that load the shim and log to `logPath` (and let an
-// AddressSanitizer build of the program accept the preloaded shim). Add
-// GLOWFIELD_SHIM_FAIL / GLOWFIELD_SHIM_SLEEP entries to the result as needed.
-std::map<std::string, std::optional<std::string>> ShimEnv(const std::string& logPath);
 
 } // namespace testsupport

@@ -47,7 +47,7 @@ TEST(SystemCalls, NormalRunMakesTheCallsInOrderWithTheirArguments)
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
+    opts.env = testsupport::WithShim(testsupport::X11Env(dir, xvfb), log);
     Process program(opts);
 
     // Let a few frames go by so the per-frame pattern is seen more than once.
@@ -146,7 +146,7 @@ TEST(SystemCalls, ClearWithoutBufferSetsTheDrawColourAndClearsTheTarget)
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
     opts.argv = {systemtest::ClearProbePath()};
-    opts.env = systemtest::WithShim(systemtest::OffscreenEnv(dir), log);
+    opts.env = testsupport::WithShim(testsupport::OffscreenEnv(dir), log);
 
     const auto r = testsupport::RunProcess(opts, systemtest::kRunTimeout);
     const auto calls = ReadShimLog(log);

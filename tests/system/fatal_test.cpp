@@ -91,7 +91,8 @@ TEST_P(SystemFatal, PrintsOneLineExitsOneAndReleasesNothing)
 
     ProcessOptions opts;
     opts.argv = {c.probe ? systemtest::ClearProbePath() : testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::OffscreenEnv(dir), log);
+    opts.env =
+        testsupport::WithoutLeakCheck(testsupport::WithShim(testsupport::OffscreenEnv(dir), log));
     opts.env["GLOWFIELD_SHIM_FAIL"] = std::string(c.function) + ":" + std::to_string(c.call);
 
     const auto r = RunProcess(opts, systemtest::kRunTimeout);
@@ -132,7 +133,7 @@ TEST(SystemFatalUnshimmed, UnknownVideoDriverFailsInitWithSdlsOwnText)
     TempDir dir;
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::OffscreenEnv(dir);
+    opts.env = testsupport::WithoutLeakCheck(testsupport::OffscreenEnv(dir));
     opts.env["SDL_VIDEODRIVER"] = "nonexistent";
     opts.env["LD_PRELOAD"] = std::nullopt;
     const auto r = RunProcess(opts, systemtest::kRunTimeout);

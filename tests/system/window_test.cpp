@@ -4,8 +4,8 @@
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
-#include "tests/support/reference.h"
 #include "tests/support/shim.h"
+#include "tests/support/window_run.h"
 #include "tests/support/x11.h"
 #include "tests/support/xvfb.h"
 #include "tests/system/common.h"
@@ -36,37 +36,17 @@ class SystemWindow : public ::testing::TestWithParam<std::vector<std::string>> {
 
 TEST_P(SystemWindow, ShowsTheReferencePictureAndEndsWithStatusZeroOnClose)
 {
-    testsupport::XvfbServer xvfb;
-    TempDir dir;
-    ProcessOptions opts;
-    opts.argv = {testsupport::ProgramPath()};
-    opts.argv.insert(opts.argv.end(), GetParam().begin(), GetParam().end());
-    opts.env = systemtest::X11Env(dir, xvfb);
-    Process program(opts);
+    testsupport::WindowRun::Options options;
+    options.argv = {testsupport::ProgramPath()};
+    options.argv.insert(options.argv.end(), GetParam().begin(), GetParam().end());
+    testsupport::WindowRun run(options);
 
-    // The first capture may come before the first present: poll, with a bound.
-    testsupport::X11Connection x(xvfb.Display());
-    std::string differences = "no window titled Glowfield";
-    const auto found = testsupport::WaitForWindowImage(
-        x, "Glowfield",
-        [&](const testsupport::WindowImage& image) {
-            differences = testsupport::DescribeDifferences(image.pixels, image.width, image.height);
-            return differences.empty();
-        },
-        systemtest::kWindowTimeout);
-    ASSERT_TRUE(found.accepted) << "the window does not show the reference picture: " << differences
-                                << "\nstderr:\n"
-                                << program.StderrSoFar();
-    const auto size = testsupport::WindowSize(x, found.window);
+    ASSERT_EQ(run.WaitForReferencePicture(systemtest::kWindowTimeout), "");
+    const auto size = testsupport::WindowSize(run.X(), run.Window());
     ASSERT_TRUE(size);
     EXPECT_EQ(size->first, 600);
     EXPECT_EQ(size->second, 600);
-
-    ASSERT_TRUE(testsupport::SendCloseRequest(x, found.window));
-    const auto r = program.Wait(systemtest::kRunTimeout);
-    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "");
+    testsupport::ExpectCleanExit(run.Close(systemtest::kRunTimeout));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, SystemWindow, ::testing::ValuesIn(kCommandLines),
@@ -85,7 +65,7 @@ TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
     const std::string release = dir.File("release");
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
+    opts.env = testsupport::WithShim(testsupport::X11Env(dir, xvfb), log);
     // The first upload waits until the close request has been sent.
     opts.env["GLOWFIELD_SHIM_HOLD"] = "SDL_UpdateTexture:1";
     opts.env["GLOWFIELD_SHIM_RELEASE"] = release;
