@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=lib/common.sh
+source scripts/lib/common.sh
 
 log() { printf '[test-windows] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
@@ -27,10 +29,13 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 xvfb_pid=
+xvfb_dir=
+results=$(mktemp -d)
 cleanup() {
   # Wine must not outlive the tests: end the programs and the server.
   timeout 30 wineserver -k 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$results" ${xvfb_dir:+"$xvfb_dir"}
 }
 trap cleanup EXIT
 
@@ -80,10 +85,48 @@ timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1
 # --- the unit tests, cross-compiled, under Wine ----------------------------------
 t=$(date +%s)
 log "unit tests under Wine (DISPLAY=$DISPLAY)"
-# A second try only for a case that failed: Wine has been seen, once in many
-# runs, to end a program at start-up with no output at all; the tests
-# themselves are deterministic.
-ctest --preset windows --parallel "$jobs" --repeat until-pass:2
+
+# The failed tests of a JUnit file, one a line: "silent<TAB>name" for a test
+# that printed nothing at all, "failed<TAB>name" for any other failure.
+failed_tests() {
+  perl -0777 -ne '
+    while (/<testcase name="([^"]*)"[^>]*status="fail"[^>]*>(.*?)<\/testcase>/sg) {
+      my ($name, $body) = ($1, $2);
+      my ($out) = $body =~ /<system-out>(.*?)<\/system-out>/s;
+      $out = "" unless defined $out;
+      my %entity = (quot => "\"", apos => "\x27", lt => "<", gt => ">", amp => "&");
+      $name =~ s/&(quot|apos|lt|gt|amp);/$entity{$1}/g;
+      printf "%s\t%s\n", ($out =~ /\S/ ? "failed" : "silent"), $name;
+    }' "$1"
+}
+
+# A CTest regular expression that matches exactly this name.
+exact_name() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.*+?^$(){}|]/\\&/g')"
+}
+
+unit_status=0
+ctest --preset windows --parallel "$jobs" --output-junit "$results/unit.xml" || unit_status=$?
+tally_junit "$results/unit.xml"
+# Wine has been seen, once in many runs, to end a program at start-up with no
+# output at all; the tests themselves are deterministic. Only that exact
+# symptom earns a second run, named here; a second failure of any kind counts.
+retried=0
+while IFS=$'\t' read -r kind name; do
+  [ "$kind" = silent ] || continue
+  retried=$((retried + 1))
+  log "retrying $name: it ended without printing anything (a Wine start-up failure)"
+  if ctest --preset windows -R "$(exact_name "$name")" --output-junit "$results/retry.xml" \
+    </dev/null &&
+    [ -z "$(failed_tests "$results/retry.xml")" ]; then
+    tally_passed=$((tally_passed + 1))
+    tally_failed=$((tally_failed - 1))
+  else
+    log "$name failed again: counted as failed"
+  fi
+done < <(failed_tests "$results/unit.xml" 2>/dev/null || true)
+[ "$retried" -eq 0 ] || log "tests retried after a silent start-up failure: $retried"
+[ -f "$results/unit.xml" ] || log "unit tests under Wine did not run (status $unit_status)"
 log "unit tests under Wine: $(elapsed "$t")"
 
 # --- glowfield.exe from the zip under Wine, driven by a native test -------------
@@ -98,5 +141,7 @@ cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/wine --target wine_program_test
 # Each case starts its own Xvfb.
 (unset DISPLAY && ctest --test-dir build/wine -L '^wine$' --output-on-failure \
-  --no-tests=error --timeout 180 --parallel "$jobs")
+  --no-tests=error --timeout 180 --parallel "$jobs" --output-junit "$results/wine.xml") || true
+tally_junit "$results/wine.xml"
 log "glowfield.exe under Wine: $(elapsed "$t")"
+tally_summary
