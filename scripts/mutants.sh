@@ -91,10 +91,15 @@ first_failure() {
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$1" | head -n 1
 }
 
-# The fast suite, stopping at its first failure.
+# The fast suite, stopping at its first failure. The tests that run in
+# their own process without a window go first: they take a second in all
+# and catch most faults, which then need not wait for a window test to time
+# out. Then the whole fast suite, those tests again included.
 run_suite() {
-  ctest --test-dir "$build" -LE reliability -j "$jobs" --timeout 120 --stop-on-failure \
-    --no-tests=error >"$1" 2>&1
+  ctest --test-dir "$build" -L '^(unit|perf|framework)$' -E 'Example' -j "$jobs" --timeout 120 \
+    --stop-on-failure --no-tests=error >"$1" 2>&1 &&
+    ctest --test-dir "$build" -LE reliability -j "$jobs" --timeout 120 --stop-on-failure \
+      --no-tests=error >>"$1" 2>&1
 }
 
 # Every entry must still fit the code, before anything is built.

@@ -5,6 +5,7 @@
 
 #include "tests/support/env.h"
 #include "tests/support/files.h"
+#include "tests/support/paths.h"
 #include "tests/support/process.h"
 #include "tests/support/shim.h"
 
@@ -36,8 +37,9 @@ ProbeRun RunProbe(const std::vector<std::string>& commands, const std::string& c
     TempDir dir;
     const std::string log = dir.File("calls.log");
     ProcessOptions options;
-    options.argv = {GLOWFIELD_STOPWATCH_PROBE_PATH};
+    options.argv = {ProbePath(), "timer"};
     options.argv.insert(options.argv.end(), commands.begin(), commands.end());
+    options.argv.push_back("quit");
     options.env = WithShim({}, log);
     if (!counter.empty())
         options.env["GLOWFIELD_SHIM_COUNTER"] = counter;

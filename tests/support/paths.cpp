@@ -24,4 +24,9 @@ std::string ShimPath()
     return FromEnv("GLOWFIELD_TEST_SHIM", GLOWFIELD_SHIM_PATH);
 }
 
+std::string ProbePath()
+{
+    return FromEnv("GLOWFIELD_TEST_PROBE", GLOWFIELD_PROBE_PATH);
+}
+
 } // namespace testsupport

@@ -145,7 +145,8 @@ TEST(SystemCalls, ClearWithoutBufferSetsTheDrawColourAndClearsTheTarget)
     TempDir dir;
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
-    opts.argv = {systemtest::ClearProbePath()};
+    opts.argv = {
+        testsupport::ProbePath(), "screen", "clear", "10", "20", "30", "40", "present", "shutdown"};
     opts.env = testsupport::WithShim(testsupport::OffscreenEnv(dir), log);
 
     const auto r = testsupport::RunProcess(opts, systemtest::kRunTimeout);

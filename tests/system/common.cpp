@@ -1,14 +1,6 @@
 #include "tests/system/common.h"
 
-#include <cstdlib>
-
 namespace systemtest {
-
-std::string ClearProbePath()
-{
-    const char* v = std::getenv("GLOWFIELD_TEST_CLEAR_PROBE");
-    return v != nullptr && *v != '\0' ? v : GLOWFIELD_CLEAR_PROBE_PATH;
-}
 
 std::vector<std::string> CallNames(const std::vector<testsupport::ShimCall>& calls)
 {

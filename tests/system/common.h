@@ -15,9 +15,6 @@ namespace systemtest {
 constexpr std::chrono::milliseconds kRunTimeout{30000};
 constexpr std::chrono::milliseconds kWindowTimeout{10000};
 
-// The clear probe; GLOWFIELD_TEST_CLEAR_PROBE overrides the built one.
-std::string ClearProbePath();
-
 // The names of the logged calls in order, without event polling and the
 // shim's notes: what the program asked SDL2 to do.
 std::vector<std::string> CallNames(const std::vector<testsupport::ShimCall>& calls);

@@ -1,6 +1,7 @@
 // The fatal path of every checked wrapper, through the real program (or the
-// clear probe for the two calls only CScreen::Clear without a buffer makes):
-// one line on stdout, status 1, and nothing released or drawn afterwards.
+// probe for the two calls only CScreen::Clear without a buffer makes), and of
+// the frame buffer's allocation: one line on stdout, status 1, and nothing
+// released or drawn afterwards.
 
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
@@ -37,7 +38,7 @@ struct FatalCase {
     const char* function; // the call made to fail
     int call;             // which call of it fails
     const char* wrapper;  // the name the fatal line must carry
-    bool probe;           // run the clear probe instead of the program
+    bool probe;           // clear the screen through the probe instead
     // The calls the log must show, the failing one last.
     std::vector<std::string> expected;
     // The text after the name; empty: the shim's SDL2 error text.
@@ -90,7 +91,18 @@ TEST_P(SystemFatal, PrintsOneLineExitsOneAndReleasesNothing)
     const std::string log = dir.File("shim.log");
 
     ProcessOptions opts;
-    opts.argv = {c.probe ? systemtest::ClearProbePath() : testsupport::ProgramPath()};
+    if (c.probe)
+        opts.argv = {testsupport::ProbePath(),
+                     "screen",
+                     "clear",
+                     "10",
+                     "20",
+                     "30",
+                     "40",
+                     "present",
+                     "shutdown"};
+    else
+        opts.argv = {testsupport::ProgramPath()};
     opts.env =
         testsupport::WithoutLeakCheck(testsupport::WithShim(testsupport::OffscreenEnv(dir), log));
     opts.env["GLOWFIELD_SHIM_FAIL"] = std::string(c.function) + ":" + std::to_string(c.call);
