@@ -18,8 +18,9 @@ tally_skipped=0
 # A run that wrote no file (it did not get to run) counts as one failure.
 tally_junit() {
   local file=$1 counts
-  # The first <testsuite ...> tag holds the totals.
-  counts=$(grep -m1 -o '<testsuite [^>]*>' "$file" 2>/dev/null |
+  # The first <testsuite ...> tag holds the totals; CTest writes it over
+  # several lines.
+  counts=$({ tr '\n\t' '  ' <"$file" | grep -m1 -o '<testsuite [^>]*>'; } 2>/dev/null |
     awk '{
       n = split("tests failures errors skipped", keys, " ")
       for (i = 1; i <= n; i++) {
