@@ -41,6 +41,7 @@ log() { printf '[mutants] %s\n' "$*" >&2; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/glowfield-mutants-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
