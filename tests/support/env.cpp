@@ -58,11 +58,11 @@ Env X11Env(const TempDir& dir, const XvfbServer& xvfb)
 
 Env WithShim(Env env, const std::string& log)
 {
-    const std::string runtime = SanitizerRuntime();
-    env["LD_PRELOAD"] = runtime.empty() ? ShimPath() : runtime + " " + ShimPath();
+    // First of all libraries, the sanitizer runtime included, so that it also
+    // stands before the runtime's own new[]. A sanitized program would refuse
+    // to start with its runtime not first; the shim in front is harmless.
+    env["LD_PRELOAD"] = ShimPath();
     env["GLOWFIELD_SHIM_LOG"] = log;
-    // A sanitized program found to run with no runtime of ours ahead of the
-    // shim would refuse to start; the shim in front of it is harmless.
     AddOption(env, "ASAN_OPTIONS", "verify_asan_link_order=0");
     return env;
 }

@@ -22,8 +22,7 @@ Env OffscreenEnv(const TempDir& dir);
 // A real window on `xvfb` through SDL2's x11 driver.
 Env X11Env(const TempDir& dir, const XvfbServer& xvfb);
 
-// `env` with the LD_PRELOAD shim loaded and logging to `log`. In a sanitized
-// build the ASan runtime goes ahead of the shim, as the program insists.
+// `env` with the LD_PRELOAD shim loaded and logging to `log`.
 Env WithShim(Env env, const std::string& log);
 
 // For runs that end on the fatal path, which releases nothing on purpose: a
