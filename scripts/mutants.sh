@@ -47,7 +47,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The scratch copy: the sources as they are in this tree, edits included.
 mkdir "$scratch/src"
-tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$scratch/src" -xf -
+tar -C "$root" --exclude='./build*' --exclude=./dist --exclude=./.git -cf - . | tar -C "$scratch/src" -xf -
 src=$scratch/src
 build=$scratch/build
 
