@@ -25,12 +25,15 @@ export WINEPREFIX=${GLOWFIELD_WINEPREFIX:-$cache/wine-x86_64}
 export WINEARCH=win64
 # Wine's own chatter off, but for the loader's errors (a missing DLL).
 export WINEDEBUG=-all,err+module
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 xvfb_pid=
 xvfb_dir=
 results=$(mktemp -d)
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$results/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 cleanup() {
   # Wine must not outlive the tests: end the programs and the server.
   timeout 30 wineserver -k 2>/dev/null || true
