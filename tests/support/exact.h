@@ -44,8 +44,6 @@ template <class T>::testing::AssertionResult SameBits(T expected, T actual)
                                          << actual << std::defaultfloat << " (" << actual << ")";
 }
 
-__extension__ typedef __int128 WideInt;
-
 // Whether `f` is the float nearest to sqrt(s) / 2^k, for an integer
 // 0 <= s < 2^62: the reference for lengths, worked out with integers only.
 // f = M * 2^E is the nearest float when (2M - 1)^2 * 2^(2E - 2) < s / 4^k <
@@ -53,25 +51,33 @@ __extension__ typedef __int128 WideInt;
 // squares tests use (below 2^48) the root is never exactly half-way.
 inline ::testing::AssertionResult IsNearestRoot(std::uint64_t s, int k, float f)
 {
+    const auto fail = [&] {
+        return ::testing::AssertionFailure()
+               << std::hexfloat << f << std::defaultfloat << " (" << f
+               << ") is not the float nearest sqrt(" << s << ") / 2^" << k;
+    };
     if (s == 0)
-        return f == 0.0f ? ::testing::AssertionSuccess()
-                         : ::testing::AssertionFailure() << "root of 0 is " << f;
+        return f == 0.0f ? ::testing::AssertionSuccess() : fail();
     if (!(f > 0.0f) || std::isinf(f))
-        return ::testing::AssertionFailure() << "root of " << s << " / 4^" << k << " is " << f;
+        return fail();
     int e = 0;
     const float m = std::frexp(f, &e); // f = m * 2^e, 0.5 <= m < 1
-    const auto M = static_cast<WideInt>(std::ldexp(m, 24));
-    const int u = 2 * (e - 24) - 2 + 2 * k; // compare (2M -+ 1)^2 * 2^u with s
-    const WideInt low = (2 * M - 1) * (2 * M - 1);
-    const WideInt high = (2 * M + 1) * (2 * M + 1);
-    const WideInt target = static_cast<WideInt>(s);
-    const bool inside = u >= 0 ? (low << u) < target && target < (high << u)
-                               : low < (target << -u) && (target << -u) < high;
-    if (inside)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << std::hexfloat << f << std::defaultfloat << " (" << f
-           << ") is not the float nearest sqrt(" << s << ") / 2^" << k;
+    const auto M = static_cast<std::uint64_t>(std::ldexp(m, 24));
+    const std::uint64_t low = (2 * M - 1) * (2 * M - 1); // below 2^50
+    const std::uint64_t high = (2 * M + 1) * (2 * M + 1);
+    // Compare low and high times 2^u with s; a shift that would overflow
+    // means f is far off.
+    const int u = 2 * (e - 24) - 2 + 2 * k;
+    const std::uint64_t top = ~std::uint64_t{0};
+    if (u >= 0) {
+        if (u >= 64 || high > (top >> u))
+            return fail();
+        return (low << u) < s && s < (high << u) ? ::testing::AssertionSuccess() : fail();
+    }
+    if (-u >= 64 || s > (top >> -u))
+        return fail();
+    const std::uint64_t target = s << -u;
+    return low < target && target < high ? ::testing::AssertionSuccess() : fail();
 }
 
 } // namespace testsupport
