@@ -158,11 +158,6 @@ ProcessResult Process::Wait(std::chrono::milliseconds timeout)
     return result;
 }
 
-std::string Process::StdoutSoFar() const
-{
-    return ReadFile(outPath_);
-}
-
 std::string Process::StderrSoFar() const
 {
     return ReadFile(errPath_);

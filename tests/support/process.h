@@ -63,8 +63,7 @@ public:
     // Sends a signal to the child's process group.
     void Signal(int sig);
 
-    // What the child has written so far.
-    std::string StdoutSoFar() const;
+    // What the child has written to stderr so far.
     std::string StderrSoFar() const;
 
 private:
