@@ -2,7 +2,9 @@
 
 #include "platform/sdl.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 CScreen g_screen;
 
@@ -24,7 +26,15 @@ void CScreen::CreateBuffer()
     texture = g_sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                   width, height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    pixels = new CColor[count];
+    // Running out of memory here ends the program like a failed SDL2 call:
+    // one line and status 1, nothing released, rather than an abort.
+    pixels = new (std::nothrow) CColor[count];
+    if (pixels == nullptr) {
+        char text[96];
+        std::snprintf(text, sizeof text, "out of memory for a frame buffer of %d x %d pixels",
+                      static_cast<int>(width), static_cast<int>(height));
+        g_sdl.Fatal("CScreen::CreateBuffer", text);
+    }
     // A fresh buffer holds the word 0 (transparent black), not the default
     // opaque black of CColor.
     std::memset(static_cast<void*>(pixels), 0, count * sizeof(CColor));

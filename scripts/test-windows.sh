@@ -141,11 +141,47 @@ timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1
 # --- the unit tests, cross-compiled, under Wine ----------------------------------
 t=$(date +%s)
 log "unit tests under Wine (DISPLAY=$DISPLAY)"
-# A second try only for a case that failed: Wine has been seen, once in many
-# runs, to end a program at start-up with no output at all; the tests
-# themselves are deterministic.
-ctest --preset windows --parallel "$jobs" --repeat until-pass:2 --output-junit "$work/unit.xml" || true
+# The failed tests of a JUnit file, one a line: "silent<TAB>name" for a test
+# that printed nothing at all, "failed<TAB>name" for any other failure.
+failed_tests() {
+  perl -0777 -ne '
+    while (/<testcase name="([^"]*)"[^>]*status="fail"[^>]*>(.*?)<\/testcase>/sg) {
+      my ($name, $body) = ($1, $2);
+      my ($out) = $body =~ /<system-out>(.*?)<\/system-out>/s;
+      $out = "" unless defined $out;
+      my %entity = (quot => "\"", apos => "\x27", lt => "<", gt => ">", amp => "&");
+      $name =~ s/&(quot|apos|lt|gt|amp);/$entity{$1}/g;
+      printf "%s\t%s\n", ($out =~ /\S/ ? "failed" : "silent"), $name;
+    }' "$1"
+}
+
+# A CTest regular expression that matches exactly this name.
+exact_name() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.*+?^$(){}|]/\\&/g')"
+}
+
+unit_status=0
+ctest --preset windows --parallel "$jobs" --output-junit "$work/unit.xml" || unit_status=$?
 tally_junit "$work/unit.xml"
+# Wine has been seen, once in many runs, to end a program at start-up with no
+# output at all; the tests themselves are deterministic. Only that exact
+# symptom earns a second run, named here; a second failure of any kind counts.
+retried=0
+while IFS=$'\t' read -r kind name; do
+  [ "$kind" = silent ] || continue
+  retried=$((retried + 1))
+  log "retrying $name: it ended without printing anything (a Wine start-up failure)"
+  if ctest --preset windows -R "$(exact_name "$name")" --output-junit "$work/retry.xml" \
+    </dev/null &&
+    [ -z "$(failed_tests "$work/retry.xml")" ]; then
+    tally_passed=$((tally_passed + 1))
+    tally_failed=$((tally_failed - 1))
+  else
+    log "$name failed again: counted as failed"
+  fi
+done < <(failed_tests "$work/unit.xml" 2>/dev/null || true)
+[ "$retried" -eq 0 ] || log "tests retried after a silent start-up failure: $retried"
+[ -f "$work/unit.xml" ] || log "unit tests under Wine did not run (status $unit_status)"
 log "unit tests under Wine: $(elapsed "$t")"
 
 # --- glowfield.exe from the zip under Wine, driven by a native test -------------

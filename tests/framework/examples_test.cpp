@@ -3,15 +3,14 @@
 // driven through XTest by xdotool), pace its frames with the stopwatch and end
 // with status 0 on a close request.
 
-#include "geometry/raster.h"
 #include "platform/color.h"
-#include "platform/stopwatch.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
+#include "tests/support/raster_reference.h"
 #include "tests/support/shim.h"
 #include "tests/support/timeouts.h"
+#include "tests/support/window_run.h"
 #include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -80,10 +78,11 @@ public:
             for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
                 Set(x, y, c);
     }
-    // The pixel walk itself is checked against the drawing rule elsewhere.
+    // The drawing rule's own walk, written out apart from the program's.
     void Line(int x0, int y0, int x1, int y1, CColor c)
     {
-        raster::WalkLine(x0, y0, x1, y1, kWidth, kHeight, [&](int x, int y) { Set(x, y, c); });
+        for (const Pixel& p : ReferenceLine(x0, y0, x1, y1))
+            Set(p.first, p.second, c);
     }
 
     // "" when the image is this picture, else the first few differences.
@@ -121,54 +120,32 @@ private:
 // One example program on its own X server.
 class ExampleRun {
 public:
-    ExampleRun(const std::string& program, std::string title,
-               std::map<std::string, std::optional<std::string>> env = {})
-        : title_(std::move(title))
+    ExampleRun(const std::string& program, std::string title, Env env = {}, bool shim = false)
+        : title_(std::move(title)), run_(WindowRun::Options{{program}, std::move(env), shim})
     {
-        env["DISPLAY"] = xvfb_.Display();
-        env["XDG_RUNTIME_DIR"] = dir_.Path();
-        ProcessOptions options;
-        options.argv = {program};
-        options.env = std::move(env);
-        process_ = std::make_unique<Process>(options);
-        x_ = std::make_unique<X11Connection>(xvfb_.Display());
     }
 
     // Polls the window until it shows `picture`; "" on success, else what
     // the last capture looked like.
     std::string WaitFor(const Picture& picture)
     {
-        std::string differences = "no window titled " + title_;
-        const WindowCapture found = WaitForWindowImage(
-            *x_, title_,
-            [&](const WindowImage& image) {
-                differences = picture.Differences(image);
-                return differences.empty();
-            },
-            kTimeout);
-        if (!found.accepted)
-            return differences + "\nstderr:\n" + process_->StderrSoFar();
-        window_ = found.window;
-        return "";
+        return run_.WaitForPicture(
+            title_, [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
     }
 
     // Pointer and buttons through XTest, as a user's mouse would give them.
     void MoveTo(int x, int y)
     {
-        Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
+        Xdotool({"mousemove", "--window", std::to_string(run_.Window()), std::to_string(x),
                  std::to_string(y)});
     }
     void Press(int button) { Xdotool({"mousedown", std::to_string(button)}); }
     void Release(int button) { Xdotool({"mouseup", std::to_string(button)}); }
 
     // Sends the window manager's close request and waits for the end.
-    ProcessResult Close()
-    {
-        EXPECT_TRUE(SendCloseRequest(*x_, window_));
-        return process_->Wait(std::chrono::milliseconds(30000));
-    }
+    ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
 
-    const TempDir& Dir() const { return dir_; }
+    std::string Log() const { return run_.Log(); }
 
 private:
     void Xdotool(std::vector<std::string> args)
@@ -176,25 +153,14 @@ private:
         ProcessOptions options;
         options.argv = {"xdotool"};
         options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.env = {{"DISPLAY", xvfb_.Display()}};
+        options.env = {{"DISPLAY", run_.Xvfb().Display()}};
         const ProcessResult r = RunProcess(options, kTimeout);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << "xdotool: " << r.Describe() << " " << r.err;
     }
 
-    XvfbServer xvfb_;
-    TempDir dir_;
     std::string title_;
-    std::unique_ptr<Process> process_;
-    std::unique_ptr<X11Connection> x_;
-    WindowId window_ = 0;
+    WindowRun run_;
 };
-
-void ExpectCleanExit(const ProcessResult& r)
-{
-    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "");
-}
 
 // --- lines --------------------------------------------------------------------
 
@@ -318,30 +284,38 @@ TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
 
 // --- pacing ---------------------------------------------------------------------
 
+// The shim stands in for the counter: every call moves it on by `step`
+// counts of a microsecond counter, so every frame takes exactly step
+// microseconds from its StartTimer to its ElapsedMs, and the pause that
+// follows is known beforehand: what is left of 1000/60 ms, truncated.
 struct Paced {
     const char* program;
     const char* title;
     Picture (*empty)();
+    int step;  // microseconds per frame
+    int delay; // the pause of every frame in ms; -1: none
 };
 
 void PrintTo(const Paced& p, std::ostream* os)
 {
-    *os << p.title;
+    *os << p.title << ", " << p.step << " us a frame";
 }
 
 class ExamplePacing : public ::testing::TestWithParam<Paced> {};
 
-// Every frame starts the stopwatch, reads it after the present (counter, then
-// frequency) and sleeps for what is left of 1000/60 ms, truncated to whole
-// milliseconds: the delay passed to SDL2 must follow from the very counter
-// and frequency values the frame read.
 TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
 {
-    TempDir logDir;
-    const std::string log = logDir.File("calls.log");
-    ExampleRun run(GetParam().program, GetParam().title, ShimEnv(log));
-    ASSERT_EQ(run.WaitFor(GetParam().empty()), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Paced& paced = GetParam();
+    ExampleRun run(paced.program, paced.title,
+                   {{"GLOWFIELD_SHIM_COUNTER", "0," + std::to_string(paced.step)},
+                    {"GLOWFIELD_SHIM_FREQUENCY", "1000000"}},
+                   true);
+    const std::string log = run.Log();
+    ASSERT_EQ(run.WaitFor(paced.empty()), "");
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (CallsNamed(ReadShimLog(log), "SDL_RenderPresent").size() < 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ExpectCleanExit(run.Close());
 
     std::vector<ShimCall> calls;
@@ -349,44 +323,42 @@ TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
         if (c.name == "SDL_GetPerformanceCounter" || c.name == "SDL_GetPerformanceFrequency" ||
             c.name == "SDL_Delay" || c.name == "SDL_RenderPresent")
             calls.push_back(c);
-    auto value = [](const ShimCall& c) { return std::strtoull(c.result.c_str(), nullptr, 10); };
-    const float frameMs = 1000.0f / 60.0f;
 
     int frames = 0;
     std::size_t i = 0;
     while (i < calls.size()) {
-        // counter (mark), present, counter, frequency, and a delay if any.
+        // counter (mark), present, counter, frequency, and the pause if any.
         ASSERT_LE(i + 4, calls.size()) << "log ends inside a frame";
         ASSERT_EQ(calls[i].name, "SDL_GetPerformanceCounter") << calls[i].line;
         ASSERT_EQ(calls[i + 1].name, "SDL_RenderPresent") << calls[i + 1].line;
         ASSERT_EQ(calls[i + 2].name, "SDL_GetPerformanceCounter") << calls[i + 2].line;
         ASSERT_EQ(calls[i + 3].name, "SDL_GetPerformanceFrequency") << calls[i + 3].line;
-        const float spent = CountsToMs(value(calls[i]), value(calls[i + 2]), value(calls[i + 3]));
         i += 4;
         ++frames;
-        if (spent < frameMs) {
-            ASSERT_LT(i, calls.size());
-            ASSERT_EQ(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
-            EXPECT_EQ(calls[i].args.at(0),
-                      std::to_string(static_cast<std::uint32_t>(frameMs - spent)))
-                << "frame took " << spent << " ms";
+        if (paced.delay >= 0) {
+            ASSERT_LT(i, calls.size()) << "no pause after frame " << frames;
+            EXPECT_EQ(calls[i].line, "SDL_Delay " + std::to_string(paced.delay))
+                << "frame " << frames;
             ++i;
         } else if (i < calls.size()) {
-            EXPECT_NE(calls[i].name, "SDL_Delay") << "frame took " << spent << " ms";
+            EXPECT_NE(calls[i].name, "SDL_Delay") << "frame " << frames << ": " << calls[i].line;
         }
     }
     EXPECT_GE(frames, 3);
-    // Whether any frame comes in under budget depends on the machine (a
-    // sanitized build on a software renderer may never), so each frame's own
-    // check above is what holds, both ways.
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExamplePacing,
-    ::testing::Values(Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines},
-                      Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes}),
+    ::testing::Values(
+        // 5 ms spent: 11.67 ms left, 11 slept.
+        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 5000, 11},
+        // 16 ms spent: less than a millisecond left, still a pause of 0.
+        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 16000, 0},
+        // 16.667 ms is just past 1000/60: no pause.
+        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 16667, -1},
+        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 40000, -1}),
     [](const ::testing::TestParamInfo<Paced>& info) {
-        return std::string(info.param.title).substr(10);
+        return std::string(info.param.title).substr(10) + std::to_string(info.param.step) + "us";
     });
 
 } // namespace

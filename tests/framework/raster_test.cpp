@@ -1,6 +1,8 @@
 #include "geometry/raster.h"
 
 #include "platform/screen.h"
+#include "tests/support/guarded.h"
+#include "tests/support/raster_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,12 @@
 
 namespace {
 
-using Pixel = std::pair<std::int32_t, std::int32_t>;
-using Pixels = std::vector<Pixel>;
+using testsupport::Pixel;
+using testsupport::Pixels;
+using testsupport::ReferenceFill;
+using testsupport::ReferenceLine;
+using testsupport::ReferenceOutline;
+using testsupport::Sign;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -100,91 +106,6 @@ Pixels InsideOnly(const Pixels& all, std::int32_t width, std::int32_t height)
     return out;
 }
 
-Pixels ReferenceOutline(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
-{
-    Pixels out;
-    auto add = [&out](std::int64_t x, std::int64_t y) {
-        out.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-    };
-    if (x0 <= x1) {
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            add(x, y0);
-            add(x, y1);
-        }
-    }
-    for (std::int64_t y = y0 + 1; y <= y1 - 1; ++y) {
-        add(x0, y);
-        add(x1, y);
-    }
-    return out;
-}
-
-Pixels ReferenceFill(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
-{
-    Pixels out;
-    for (std::int64_t y = y0; y < y1; ++y)
-        for (std::int64_t x = x0; x < x1; ++x)
-            out.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-    return out;
-}
-
-int Sign(std::int64_t v)
-{
-    return (v > 0) - (v < 0);
-}
-
-// The Bresenham walk step by step, as the drawing rule gives it.
-Pixels ReferenceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
-{
-    Pixels out;
-    auto add = [&out](std::int64_t x, std::int64_t y) {
-        out.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-    };
-    const std::int64_t dx = x1 - x0;
-    const std::int64_t dy = y1 - y0;
-    const int sx = Sign(dx);
-    const int sy = Sign(dy);
-    const std::int64_t ax = dx < 0 ? -dx : dx;
-    const std::int64_t ay = dy < 0 ? -dy : dy;
-    if (dy == 0) {
-        for (std::int64_t x = x0; x != x1 + sx; x += sx)
-            add(x, y0);
-    } else if (dx == 0) {
-        for (std::int64_t y = y0;; y += sy) {
-            add(x0, y);
-            if (y == y1)
-                break;
-        }
-    } else if (ax >= ay) {
-        std::int64_t y = y0;
-        std::int64_t err = -ax;
-        for (std::int64_t x = x0;; x += sx) {
-            err += 2 * ay;
-            add(x, y);
-            if (err >= 0) {
-                y += sy;
-                err -= 2 * ax;
-            }
-            if (x == x1)
-                break;
-        }
-    } else {
-        std::int64_t x = x0;
-        std::int64_t err = -ay;
-        for (std::int64_t y = y0;; y += sy) {
-            err += 2 * ax;
-            add(x, y);
-            if (err >= 0) {
-                x += sx;
-                err -= 2 * ay;
-            }
-            if (y == y1)
-                break;
-        }
-    }
-    return out;
-}
-
 __extension__ typedef __int128 Wide;
 
 // Lines too long to walk: the pixel at major step k lies
@@ -226,79 +147,31 @@ Pixels ClosedFormLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
 
 // --- A frame buffer with guard words around it, behind g_screen -----------
 
-constexpr std::uint32_t kSentinel = 0xA5C3E1F7u;
-constexpr std::size_t kGuard = 64;
+constexpr std::uint32_t kSentinel = 0x5A3C1E0Fu;
 
-std::uint32_t Word(CColor c)
-{
-    std::uint32_t w;
-    std::memcpy(&w, &c, sizeof w);
-    return w;
-}
+using testsupport::MemoryWord;
 
 class Canvas {
 public:
-    Canvas(std::int32_t width, std::int32_t height)
-        : width_(width), height_(height), storage_(kGuard + Area() + kGuard, CColor(kSentinel))
+    Canvas(std::int32_t width, std::int32_t height) : buffer_(width, height, kSentinel)
     {
-        g_screen.width = width;
-        g_screen.height = height;
-        g_screen.pixels = storage_.data() + kGuard;
+        buffer_.AttachToScreen();
     }
-    ~Canvas()
-    {
-        g_screen.pixels = nullptr;
-        g_screen.width = 0;
-        g_screen.height = 0;
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
 
-    void Reset() { std::fill(storage_.begin(), storage_.end(), CColor(kSentinel)); }
+    void Reset() { buffer_.Fill(kSentinel); }
 
     // "" when exactly `expected` holds the colour's word and every other
-    // word, the guards included, still holds the sentinel.
+    // word, the guards included, still holds what it held.
     std::string Differences(const Pixels& expected, CColor colour) const
     {
         const std::set<Pixel> want(expected.begin(), expected.end());
-        std::ostringstream out;
-        int reported = 0;
-        auto report = [&](const std::string& where, std::uint32_t got, std::uint32_t wanted) {
-            if (reported++ < 8)
-                out << where << " holds 0x" << std::hex << got << ", expected 0x" << wanted
-                    << std::dec << "; ";
-        };
-        for (std::size_t i = 0; i < storage_.size(); ++i) {
-            if (i >= kGuard && i < kGuard + Area())
-                continue;
-            if (Word(storage_[i]) != kSentinel)
-                report("guard word " + std::to_string(i), Word(storage_[i]), kSentinel);
-        }
-        for (std::int32_t y = 0; y < height_; ++y) {
-            for (std::int32_t x = 0; x < width_; ++x) {
-                const std::uint32_t got = Word(storage_[kGuard + Index(x, y)]);
-                const std::uint32_t wanted = want.count({x, y}) ? Word(colour) : kSentinel;
-                if (got != wanted)
-                    report("(" + std::to_string(x) + ", " + std::to_string(y) + ")", got, wanted);
-            }
-        }
-        return out.str();
+        return buffer_.Differences([&](std::int32_t x, std::int32_t y) {
+            return want.count({x, y}) ? MemoryWord(colour) : kSentinel;
+        });
     }
 
 private:
-    std::size_t Area() const
-    {
-        return static_cast<std::size_t>(width_ < 0 ? 0 : width_) *
-               static_cast<std::size_t>(height_ < 0 ? 0 : height_);
-    }
-    std::size_t Index(std::int32_t x, std::int32_t y) const
-    {
-        return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width_;
-    }
-
-    std::int32_t width_;
-    std::int32_t height_;
-    std::vector<CColor> storage_;
+    testsupport::GuardedBuffer buffer_;
 };
 
 // Colours whose four bytes differ from each other and from the sentinel, with
@@ -380,7 +253,7 @@ TEST_P(DocumentedCase, StoresTheFullColourWordAndNothingElse)
         canvas.Reset();
         Draw(c.shape, c.x0, c.y0, c.x1, c.y1, colour);
         EXPECT_EQ(canvas.Differences(c.stored, colour), "")
-            << "colour 0x" << std::hex << Word(colour);
+            << "colour 0x" << std::hex << MemoryWord(colour);
     }
 }
 
@@ -430,7 +303,7 @@ TEST(Raster, StoreReplacesWhateverThePixelHeld)
         for (std::int32_t x = 0; x < kCaseWidth; ++x) {
             const bool drawn = std::count(line.begin(), line.end(), Pixel{x, y}) ||
                                std::count(rect.begin(), rect.end(), Pixel{x, y});
-            EXPECT_EQ(Word(g_screen.GetPixel(x, y)), Word(drawn ? second : first))
+            EXPECT_EQ(MemoryWord(g_screen.GetPixel(x, y)), MemoryWord(drawn ? second : first))
                 << "(" << x << ", " << y << ")";
         }
     }

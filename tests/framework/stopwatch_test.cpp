@@ -1,5 +1,6 @@
 #include "platform/input.h"
 #include "platform/stopwatch.h"
+#include "tests/support/exact.h"
 
 #include <SDL.h>
 
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::uint32_t Bits(float f)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
+using testsupport::Bits;
 
 struct Reading {
     const char* what;
@@ -86,14 +82,18 @@ protected:
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError(); }
     void TearDown() override { SDL_Quit(); }
 
+    // The exact time in long double, widened by the float rounding of the
+    // reading (a few parts in 2^24), so the bound shares nothing with the
+    // reading's own arithmetic.
     static void ExpectReadingFrom(std::uint64_t mark)
     {
-        const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+        const long double frequency = SDL_GetPerformanceFrequency();
         const std::uint64_t before = SDL_GetPerformanceCounter();
         const float ms = g_input.ElapsedMs();
         const std::uint64_t after = SDL_GetPerformanceCounter();
-        EXPECT_GE(ms, CountsToMs(mark, before, frequency));
-        EXPECT_LE(ms, CountsToMs(mark, after, frequency));
+        const long double slack = 1.0L / (1 << 22);
+        EXPECT_GE(ms, (before - mark) * 1000.0L / frequency * (1.0L - slack));
+        EXPECT_LE(ms, (after - mark) * 1000.0L / frequency * (1.0L + slack));
     }
 };
 

@@ -5,6 +5,8 @@
 #include "app/shade.h"
 #include "geometry/vector2.h"
 #include "platform/screen.h"
+#include "tests/support/exact.h"
+#include "tests/support/guarded.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define GLOWFIELD_TEST_AVX2 1
+#include <cpuid.h>
 #else
 #define GLOWFIELD_TEST_AVX2 0
 #endif
@@ -27,8 +30,6 @@
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr std::uint32_t kGuard = 0xA5C3E1F0u;
-constexpr int kGuardPixels = 64;
 
 // The loop as first written: the clamp as a branch, the colour stored field
 // by field straight into the buffer.
@@ -43,43 +44,14 @@ void ShadePlain(const CVector2& centre, CColor* pixels, int width, int height)
         }
 }
 
-// A frame buffer with guard pixels on both sides, so a vector store that runs
-// past either end of the frame shows up.
-struct GuardedFrame {
-    GuardedFrame(int w, int h, std::uint32_t fill)
-        : width(w), height(h),
-          pixels(static_cast<std::size_t>(w) * h + 2 * kGuardPixels, CColor(kGuard))
-    {
-        for (int i = 0; i < w * h; ++i)
-            pixels[kGuardPixels + i] = CColor(fill);
-    }
+using testsupport::GuardedBuffer;
 
-    CColor* Frame() { return pixels.data() + kGuardPixels; }
-
-    // "" when every pixel and guard word matches, else the first differences.
-    std::string Differences(const GuardedFrame& expected) const
-    {
-        std::ostringstream out;
-        int shown = 0;
-        for (std::size_t i = 0; i < pixels.size() && shown < 5; ++i) {
-            const std::uint32_t got = pixels[i].Packed(), want = expected.pixels[i].Packed();
-            if (got == want)
-                continue;
-            const long long p = static_cast<long long>(i) - kGuardPixels;
-            if (p < 0 || p >= static_cast<long long>(width) * height)
-                out << "guard word " << p << " overwritten";
-            else
-                out << "pixel (" << p % width << ", " << p / width << ")";
-            out << std::hex << " 0x" << got << " instead of 0x" << want << std::dec << "; ";
-            ++shown;
-        }
-        return out.str();
-    }
-
-    int width;
-    int height;
-    std::vector<CColor> pixels;
-};
+// "" when `actual` holds what `expected` holds, pixel for pixel, with both
+// guard bands intact.
+std::string Differences(const GuardedBuffer& actual, const GuardedBuffer& expected)
+{
+    return actual.Differences([&](int x, int y) { return expected.At(x, y); }, 5);
+}
 
 struct FrameCase {
     int width;
@@ -112,22 +84,20 @@ const FrameCase kFrames[] = {
     {1920, 1080, 960.0f, 540.0f},
 };
 
+bool CpuRunsAvx2();
+
 // Runs one path on the case and compares it with the plain loop.
 void ExpectSameFrame(const FrameCase& c, const char* what, void (*shade)(const CVector2&))
 {
-    GuardedFrame expected(c.width, c.height, 0xDEADBEEFu);
+    GuardedBuffer expected(c.width, c.height, 0xDEADBEEFu);
     ShadePlain(CVector2(c.cx, c.cy), expected.Frame(), c.width, c.height);
 
     // A different fill, so a pixel the path skipped cannot match by chance.
-    GuardedFrame actual(c.width, c.height, 0x12345678u);
-    g_screen.width = c.width;
-    g_screen.height = c.height;
-    g_screen.pixels = actual.Frame();
+    GuardedBuffer actual(c.width, c.height, 0x12345678u);
+    actual.AttachToScreen();
     shade(CVector2(c.cx, c.cy));
-    g_screen.pixels = nullptr;
 
-    const std::string differences = actual.Differences(expected);
-    EXPECT_EQ(differences, "") << what << ", " << c;
+    EXPECT_EQ(Differences(actual, expected), "") << what << ", " << c;
 }
 
 TEST(ShadePaths, BaselineMatchesThePlainLoop)
@@ -140,19 +110,43 @@ TEST(ShadePaths, BaselineMatchesThePlainLoop)
 
 TEST(ShadePaths, Avx2MatchesThePlainLoop)
 {
-    if (!ShadePathSupported(ShadePath::kAvx2))
+    if (!CpuRunsAvx2())
         GTEST_SKIP() << "this CPU has no AVX2";
     for (const FrameCase& c : kFrames)
         ExpectSameFrame(
             c, "avx2", [](const CVector2& centre) { ShadeDistanceWith(ShadePath::kAvx2, centre); });
 }
 
+// Whether this CPU runs AVX2 and the OS saves its registers, asked of the CPU
+// itself: CPUID leaf 7 for AVX2, leaf 1 for OSXSAVE and AVX, and XCR0 for the
+// SSE and AVX state.
+bool CpuRunsAvx2()
+{
+#if GLOWFIELD_TEST_AVX2
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d))
+        return false;
+    const bool osxsave = (c & (1u << 27)) != 0;
+    const bool avx = (c & (1u << 28)) != 0;
+    if (!osxsave || !avx)
+        return false;
+    unsigned xcr0 = 0, high = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
+    if ((xcr0 & 6u) != 6u)
+        return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+        return false;
+    return (b & (1u << 5)) != 0;
+#else
+    return false;
+#endif
+}
+
 TEST(ShadePaths, ShadeDistanceTakesTheWidestPathAndMatches)
 {
-    const ShadePath expected =
-        ShadePathSupported(ShadePath::kAvx2) ? ShadePath::kAvx2 : ShadePath::kBaseline;
-    EXPECT_EQ(ShadeDistancePath(), expected) << ShadePathName(ShadeDistancePath());
-    EXPECT_TRUE(ShadePathSupported(ShadePath::kBaseline));
+    EXPECT_EQ(ShadePathSupported(ShadePath::kAvx2), CpuRunsAvx2());
+    EXPECT_EQ(ShadeDistancePath(), CpuRunsAvx2() ? ShadePath::kAvx2 : ShadePath::kBaseline)
+        << ShadePathName(ShadeDistancePath());
     for (const FrameCase& c : kFrames)
         ExpectSameFrame(c, "ShadeDistance", ShadeDistance);
 }
@@ -161,19 +155,16 @@ TEST(ShadePaths, RepeatedFramesRedrawEveryPixel)
 {
     // The same buffer shaded twice, scribbled over between: nothing is kept
     // from one frame to the next.
-    GuardedFrame expected(600, 600, 0u);
+    GuardedBuffer expected(600, 600, 0u);
     ShadePlain(CVector2(300.0f, 300.0f), expected.Frame(), 600, 600);
-    GuardedFrame actual(600, 600, 0u);
-    g_screen.width = 600;
-    g_screen.height = 600;
-    g_screen.pixels = actual.Frame();
+    GuardedBuffer actual(600, 600, 0u);
+    actual.AttachToScreen();
     for (int frame = 0; frame < 3; ++frame) {
         ShadeDistance(CVector2(300.0f, 300.0f));
-        EXPECT_EQ(actual.Differences(expected), "") << "frame " << frame;
+        EXPECT_EQ(Differences(actual, expected), "") << "frame " << frame;
         for (int i = 0; i < 600 * 600; ++i)
             actual.Frame()[i] = CColor(0xDEADBEEFu ^ static_cast<std::uint32_t>(i));
     }
-    g_screen.pixels = nullptr;
 }
 
 // --- The vector operations, compiled the way the shading compiles them ----
@@ -236,20 +227,12 @@ std::vector<Loops> AllLoops()
                                  true}};
 #if GLOWFIELD_TEST_AVX2
     loops.push_back({"avx2", LengthsAvx2, LengthSquaredsAvx2, DifferencesAvx2, DotsAvx2,
-                     CrossesAvx2, GreysAvx2, ShadePathSupported(ShadePath::kAvx2)});
+                     CrossesAvx2, GreysAvx2, CpuRunsAvx2()});
 #endif
     return loops;
 }
 
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
-
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
+using testsupport::SameBits;
 
 // Each table is padded with copies of its rows so the vector loop body, not
 // only its scalar tail, sees every case.
@@ -312,24 +295,26 @@ TEST(VectorEdgeCases, LengthAndLengthSquaredInEveryBuild)
 TEST(VectorEdgeCases, LengthMatchesTheDefinitionOnRandomVectors)
 {
     // Many vectors whose single-precision sum of squares would round otherwise,
-    // in every build.
+    // in every build: components i / 256, checked against the integer
+    // i*i + j*j.
     std::mt19937 gen(2024);
-    std::uniform_real_distribution<float> dist(-4096.0f, 4096.0f);
+    std::uniform_int_distribution<std::int64_t> dist(-(1 << 20), 1 << 20);
     std::vector<CVector2> v;
-    for (int i = 0; i < 4099; ++i) // not a whole number of vectors
-        v.emplace_back(dist(gen), dist(gen));
+    std::vector<std::uint64_t> squares;
+    for (int n = 0; n < 4099; ++n) { // not a whole number of vectors
+        const std::int64_t i = dist(gen), j = dist(gen);
+        v.emplace_back(static_cast<float>(i) / 256.0f, static_cast<float>(j) / 256.0f);
+        squares.push_back(static_cast<std::uint64_t>(i * i + j * j));
+    }
     const int n = static_cast<int>(v.size());
     for (const Loops& loops : AllLoops()) {
         if (!loops.supported)
             continue;
         std::vector<float> lengths(v.size());
         loops.lengths(v.data(), lengths.data(), n);
-        for (int i = 0; i < n; ++i) {
-            const double s =
-                static_cast<double>(v[i].x) * v[i].x + static_cast<double>(v[i].y) * v[i].y;
-            ASSERT_TRUE(SameBits(static_cast<float>(std::sqrt(s)), lengths[i]))
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(testsupport::IsNearestRoot(squares[i], 8, lengths[i]))
                 << loops.name << " (" << v[i].x << ", " << v[i].y << ")";
-        }
     }
 }
 
@@ -354,12 +339,14 @@ TEST(VectorEdgeCases, DifferenceDotAndCrossInEveryBuild)
          0.0f,
          -static_cast<double>(FLT_MAX) * FLT_MAX,
          0.0},
+        // Worked out beside the code: the float differences, and the exact
+        // products of the floats summed once in double.
         {{0.1f, 0.2f},
          {0.3f, 0.7f},
-         0.1f - 0.3f,
-         0.2f - 0.7f,
-         static_cast<double>(0.1f) * 0.3f + static_cast<double>(0.2f) * 0.7f,
-         static_cast<double>(0.1f) * 0.7f - static_cast<double>(0.2f) * 0.3f},
+         -0x1.99999cp-3f,
+         -0x1p-1f,
+         0x1.5c28f5f0a3d70p-3,
+         0x1.47ae0d1eb85p-7},
         {{3.25f, -7.0f}, {3.25f, -7.0f}, 0.0f, 0.0f, 3.25 * 3.25 + 49.0, 0.0},
     });
     std::vector<CVector2> a, b;

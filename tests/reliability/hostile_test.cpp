@@ -5,11 +5,8 @@
 #include "tests/reliability/reliability.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
-#include "tests/support/process.h"
-#include "tests/support/reference.h"
 #include "tests/support/shim.h"
-#include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/window_run.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Differences(const testsupport::WindowCapture& c)
-{
-    return c.image
-               ? testsupport::DescribeDifferences(c.image->pixels, c.image->width, c.image->height)
-               : std::string("no capture of the window");
-}
 
 // ---------------------------------------------------------------------------
 // Command lines
@@ -98,14 +88,12 @@ class HostileCommandLine : public ::testing::TestWithParam<CommandLine> {};
 TEST_P(HostileCommandLine, IsIgnoredSamePictureAndStatusZero)
 {
     const CommandLine& line = GetParam();
-    testsupport::TempDir dir;
-    testsupport::XvfbServer xvfb;
-
-    testsupport::ProcessOptions options;
+    testsupport::WindowRun::Options options;
     options.argv = {testsupport::ProgramPath()};
     options.argv.insert(options.argv.end(), line.arguments.begin(), line.arguments.end());
-    options.env = reliability::WatchedEnv(dir, xvfb, dir.File("calls.log"));
-    testsupport::Process program(options);
+    options.shim = true;
+    testsupport::WindowRun run(options);
+    testsupport::Process& program = run.Program();
 
     std::int64_t bytes = 0;
     for (const std::string& a : line.arguments)
@@ -113,10 +101,7 @@ TEST_P(HostileCommandLine, IsIgnoredSamePictureAndStatusZero)
     reliability::Figure("arguments", static_cast<std::int64_t>(line.arguments.size()));
     reliability::Figure("argument_bytes", bytes);
 
-    testsupport::X11Connection conn(xvfb.Display());
-    const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 20s);
-    ASSERT_TRUE(shown.accepted) << Differences(shown);
+    ASSERT_EQ(run.WaitForReferencePicture(20s), "");
 
     // What the process was really started with, as the kernel keeps it.
     const std::string cmdline =
@@ -125,10 +110,7 @@ TEST_P(HostileCommandLine, IsIgnoredSamePictureAndStatusZero)
     reliability::Figure("arguments_seen_by_the_process", seen - 1);
     EXPECT_EQ(seen - 1, static_cast<std::int64_t>(line.arguments.size()));
 
-    ASSERT_TRUE(testsupport::SendCloseRequest(conn, shown.window));
-    const testsupport::ProcessResult r = program.Wait(30s);
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.out, "");
+    testsupport::ExpectCleanExit(run.Close(30s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, HostileCommandLine,
@@ -163,19 +145,10 @@ class QuitSignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(QuitSignal, EndsWithACleanShutdownAndStatusZero)
 {
     const SignalCase& c = GetParam();
-    testsupport::TempDir dir;
-    testsupport::XvfbServer xvfb;
-    const std::string log = dir.File("calls.log");
-
-    testsupport::ProcessOptions options;
-    options.argv = {testsupport::ProgramPath()};
-    options.env = reliability::WatchedEnv(dir, xvfb, log);
-    testsupport::Process program(options);
-
-    testsupport::X11Connection conn(xvfb.Display());
-    const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 20s);
-    ASSERT_TRUE(shown.accepted) << Differences(shown);
+    testsupport::WindowRun run({{}, {}, true});
+    testsupport::Process& program = run.Program();
+    const std::string log = run.Log();
+    ASSERT_EQ(run.WaitForReferencePicture(20s), "");
 
     reliability::ShimLogFollower before(log);
     before.Poll();
@@ -194,8 +167,7 @@ TEST_P(QuitSignal, EndsWithACleanShutdownAndStatusZero)
         static_cast<std::int64_t>(testsupport::CallsNamed(calls, "SDL_RenderPresent").size()));
     reliability::Figure("ms_from_signal_to_exit", static_cast<std::int64_t>(ms));
 
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.out, "");
+    testsupport::ExpectCleanExit(r);
 
     // The quit request came through the event queue, and the shutdown that
     // followed released everything in order, once, after the last frame.

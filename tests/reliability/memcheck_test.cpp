@@ -9,11 +9,12 @@
 // X libraries; every other report, leaks of every kind included, counts.
 
 #include "tests/reliability/reliability.h"
+#include "tests/support/env.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
 #include "tests/support/shim.h"
-#include "tests/support/x11.h"
+#include "tests/support/window_run.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -173,12 +174,10 @@ TEST(Memcheck, FramesEndedByACloseRequestLeaveNoErrorAndNothingAllocated)
     ASSERT_FALSE(valgrind.empty()) << "valgrind is not installed (scripts/deps.sh installs it)";
 
     testsupport::TempDir dir;
-    testsupport::XvfbServer xvfb;
-    const std::string log = dir.File("calls.log");
-    testsupport::ProcessOptions options;
-    options.argv = MemcheckCommand(valgrind, dir.File("memcheck.xml"), dir.File("memcheck.log"));
-    options.env = reliability::WatchedEnv(dir, xvfb, log);
-    testsupport::Process program(options);
+    testsupport::WindowRun run(
+        {MemcheckCommand(valgrind, dir.File("memcheck.xml"), dir.File("memcheck.log")), {}, true});
+    testsupport::Process& program = run.Program();
+    const std::string log = run.Log();
 
     // Under memcheck a frame takes a good part of a second.
     reliability::ShimLogFollower calls(log);
@@ -190,12 +189,8 @@ TEST(Memcheck, FramesEndedByACloseRequestLeaveNoErrorAndNothingAllocated)
     }
     ASSERT_GE(calls.Presents(), kFrames) << "stderr:\n" << program.StderrSoFar();
 
-    testsupport::X11Connection conn(xvfb.Display());
-    const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 60s);
-    ASSERT_TRUE(shown.accepted) << "the window does not show the reference picture";
-    ASSERT_TRUE(testsupport::SendCloseRequest(conn, shown.window));
-    const testsupport::ProcessResult r = program.Wait(300s);
+    ASSERT_EQ(run.WaitForReferencePicture(60s), "");
+    const testsupport::ProcessResult r = run.Close(300s);
     calls.Poll();
 
     const MemcheckResult m = ReadMemcheck(dir.File("memcheck.xml"));
@@ -209,8 +204,7 @@ TEST(Memcheck, FramesEndedByACloseRequestLeaveNoErrorAndNothingAllocated)
     reliability::Figure("memcheck_unreleased_blocks", leaks);
     reliability::Figure("memcheck_library_reports_suppressed", m.suppressed);
 
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.out, "");
+    testsupport::ExpectCleanExit(r);
     ASSERT_TRUE(m.complete) << "memcheck's report is incomplete:\n"
                             << testsupport::ReadFile(dir.File("memcheck.log"));
     for (const Report& report : m.reports)
@@ -228,7 +222,7 @@ TEST(Memcheck, FailedCallMidRunIsCleanButKeepsTheFrameBuffer)
     const std::string log = dir.File("calls.log");
     testsupport::ProcessOptions options;
     options.argv = MemcheckCommand(valgrind, dir.File("memcheck.xml"), dir.File("memcheck.log"));
-    options.env = reliability::WatchedEnv(dir, xvfb, log);
+    options.env = testsupport::WithShim(testsupport::X11Env(dir, xvfb), log);
     options.env["GLOWFIELD_SHIM_FAIL"] = "SDL_RenderCopy:" + std::to_string(kFailingCopy);
     const testsupport::ProcessResult r = testsupport::RunProcess(options, 600s);
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Mouse buttons through the X server, without the XTest extension: the
-// ButtonPress/ButtonRelease events a real pointer would give the window, sent
-// to it with XSendEvent. (Motion comes from testsupport::MovePointer, a real
-// pointer warp.)
+// Mouse buttons through the X server: the ButtonPress/ButtonRelease events a
+// real pointer would give the window, sent to it with XSendEvent, thousands of
+// times in a soak without starting a process for each (xdotool, through XTest,
+// is what the example tests use). Motion comes from testsupport::MovePointer,
+// a real pointer warp.
 
 #include "tests/support/x11.h"
 

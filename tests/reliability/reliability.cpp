@@ -1,13 +1,8 @@
 #include "tests/reliability/reliability.h"
 
-#include "tests/support/paths.h"
-#include "tests/support/reference.h"
-#include "tests/support/shim.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,54 +13,6 @@
 #include <sstream>
 
 namespace reliability {
-
-namespace {
-
-int FindAsanRuntime(dl_phdr_info* info, size_t /*size*/, void* data)
-{
-    const char* name = info->dlpi_name;
-    if (name == nullptr || *name == '\0')
-        return 0;
-    const char* slash = std::strrchr(name, '/');
-    const char* base = slash != nullptr ? slash + 1 : name;
-    if (std::strncmp(base, "libasan.so", 10) == 0 ||
-        std::strncmp(base, "libclang_rt.asan", 16) == 0) {
-        *static_cast<std::string*>(data) = name;
-        return 1;
-    }
-    return 0;
-}
-
-} // namespace
-
-std::string SanitizerRuntime()
-{
-    std::string path;
-    dl_iterate_phdr(FindAsanRuntime, &path);
-    return path;
-}
-
-std::string ShimPreload()
-{
-    const std::string runtime = SanitizerRuntime();
-    return runtime.empty() ? testsupport::ShimPath() : runtime + " " + testsupport::ShimPath();
-}
-
-bool IsReference(const testsupport::WindowImage& image)
-{
-    return testsupport::DescribeDifferences(image.pixels, image.width, image.height).empty();
-}
-
-Env WatchedEnv(const testsupport::TempDir& dir, const testsupport::XvfbServer& xvfb,
-               const std::string& log)
-{
-    Env env = testsupport::ShimEnv(log);
-    env["LD_PRELOAD"] = ShimPreload();
-    env["DISPLAY"] = xvfb.Display();
-    env["XDG_RUNTIME_DIR"] = dir.Path();
-    env["SDL_VIDEODRIVER"] = "x11";
-    return env;
-}
 
 void ShimLogFollower::Poll()
 {

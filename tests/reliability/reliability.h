@@ -1,39 +1,16 @@
 #pragma once
 
-// Shared pieces of the reliability tests: the environment of a watched run,
-// a reader that follows the shim's log while the program is still writing it,
-// resident memory of a running child, and printed figures.
-
-#include "tests/support/files.h"
-#include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
+// Shared pieces of the reliability tests: a reader that follows the shim's
+// log while the program is still writing it, resident memory of a running
+// child, and printed figures.
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace reliability {
-
-using Env = std::map<std::string, std::optional<std::string>>;
-
-// The ASan runtime this test process runs with, as a shared library, or empty
-// when it has none (not sanitized, or the runtime is linked in statically).
-std::string SanitizerRuntime();
-
-// The LD_PRELOAD value that loads the shim into the program. A sanitized
-// program insists on its ASan runtime being the first library in the process,
-// so the runtime goes ahead of the shim whenever there is one.
-std::string ShimPreload();
-
-// Whether a capture of the window is the reference picture, pixel for pixel.
-bool IsReference(const testsupport::WindowImage& image);
-
-// A real window on `xvfb`, SDL2 quiet on stderr, the shim logging to `log`.
-Env WatchedEnv(const testsupport::TempDir& dir, const testsupport::XvfbServer& xvfb,
-               const std::string& log);
 
 // Follows the shim's log as it grows: each Poll() reads what was appended
 // since the last one and counts it. Only whole lines are counted.

@@ -4,12 +4,8 @@
 
 #include "tests/reliability/pointer.h"
 #include "tests/reliability/reliability.h"
-#include "tests/support/files.h"
-#include "tests/support/paths.h"
-#include "tests/support/process.h"
-#include "tests/support/reference.h"
-#include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/env.h"
+#include "tests/support/window_run.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +36,13 @@ constexpr std::uint32_t kButtonUp = 0x402;
 
 TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
 {
-    testsupport::TempDir dir;
-    testsupport::XvfbServer xvfb;
-    const std::string log = dir.File("calls.log");
+    testsupport::WindowRun run({{}, {}, true});
+    testsupport::Process& program = run.Program();
+    testsupport::X11Connection& conn = run.X();
+    const std::string log = run.Log();
 
-    testsupport::ProcessOptions options;
-    options.argv = {testsupport::ProgramPath()};
-    options.env = reliability::WatchedEnv(dir, xvfb, log);
-    testsupport::Process program(options);
-
-    testsupport::X11Connection conn(xvfb.Display());
-    const testsupport::WindowCapture shown =
-        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 20s);
-    ASSERT_TRUE(shown.accepted) << "the window never showed the reference picture";
-    const testsupport::WindowId window = shown.window;
+    ASSERT_EQ(run.WaitForReferencePicture(20s), "");
+    const testsupport::WindowId window = run.Window();
 
     reliability::ShimLogFollower calls(log);
     std::int64_t residentWarm = -1;
@@ -92,10 +81,8 @@ TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
         reliability::SendButton(conn, window, 0, 0, heldButton, false);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    // Let the frames that are still coming settle, then look at the window.
-    std::this_thread::sleep_for(50ms);
-    const testsupport::WindowCapture last =
-        testsupport::WaitForWindowImage(conn, "Glowfield", reliability::IsReference, 5s);
+    // The picture after all that input, once the frames still coming settle.
+    const std::string last = run.WaitForReferencePicture(5s);
     const std::int64_t residentEnd = reliability::ResidentKiB(program.Pid());
     calls.Poll();
 
@@ -122,7 +109,7 @@ TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
     EXPECT_GT(calls.EventsOfType(kButtonUp), 0);
 
     ASSERT_GT(residentWarm, 0);
-    if (reliability::SanitizerRuntime().empty()) {
+    if (testsupport::SanitizerRuntime().empty()) {
         EXPECT_LE(residentPeak, residentWarm + kResidentSlackKiB)
             << "resident memory grew from " << residentWarm << " KiB to " << residentPeak << " KiB";
         EXPECT_LE(residentEnd, residentWarm + kResidentSlackKiB);
@@ -133,15 +120,8 @@ TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
         reliability::Figure("soak_resident_bound", "not applied under AddressSanitizer");
     }
 
-    ASSERT_TRUE(last.accepted) << (last.image ? testsupport::DescribeDifferences(last.image->pixels,
-                                                                                 last.image->width,
-                                                                                 last.image->height)
-                                              : std::string("no capture"));
-
-    ASSERT_TRUE(testsupport::SendCloseRequest(conn, last.window));
-    const testsupport::ProcessResult r = program.Wait(30s);
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(last, "");
+    testsupport::ExpectCleanExit(run.Close(30s));
 }
 
 } // namespace

@@ -20,7 +20,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -89,35 +92,55 @@ std::uint8_t BitOf(Uint8 button)
     return button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
 }
 
-// One update's worth of events applied to the state the previous one left.
-InputState Expected(InputState s, const std::vector<SDL_Event>& events)
+// What one update must leave, worked out field by field over the whole batch
+// rather than by replaying it event by event: the position is that of the
+// last event allowed to set it (any press, or motion before the first press
+// of the left or right button), each held bit is decided by the last press or
+// release of its button, the edges collect every press and release, and a
+// quit request anywhere sets the flag for good.
+InputState Expected(const InputState& before, const std::vector<SDL_Event>& events)
 {
+    InputState s = before;
     s.pressed = 0;
     s.released = 0;
-    for (const SDL_Event& e : events) {
-        switch (e.type) {
-        case SDL_QUIT:
-            s.quit = true;
+    s.quit = before.quit || std::any_of(events.begin(), events.end(),
+                                        [](const SDL_Event& e) { return e.type == SDL_QUIT; });
+
+    const auto isDown = [](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN; };
+    const auto isUp = [](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONUP; };
+    std::size_t firstPress = events.size();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (isDown(events[i]) && BitOf(events[i].button.button) != 0) {
+            firstPress = i;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            s.pressed = static_cast<std::uint8_t>(s.pressed | BitOf(e.button.button));
-            s.buttons = static_cast<std::uint8_t>(s.buttons | BitOf(e.button.button));
+        }
+    for (std::size_t i = events.size(); i-- > 0;) {
+        const SDL_Event& e = events[i];
+        if (isDown(e)) {
             s.mouseX = e.button.x;
             s.mouseY = e.button.y;
             break;
-        case SDL_MOUSEBUTTONUP:
-            s.released = static_cast<std::uint8_t>(s.released | BitOf(e.button.button));
-            s.buttons = static_cast<std::uint8_t>(s.buttons & ~BitOf(e.button.button));
-            break;
-        case SDL_MOUSEMOTION:
-            if (s.pressed == 0) {
-                s.mouseX = e.motion.x;
-                s.mouseY = e.motion.y;
-            }
-            break;
-        default:
+        }
+        if (e.type == SDL_MOUSEMOTION && i < firstPress) {
+            s.mouseX = e.motion.x;
+            s.mouseY = e.motion.y;
             break;
         }
+    }
+
+    for (const std::uint8_t bit : {std::uint8_t{1}, std::uint8_t{2}}) {
+        const auto ofBit = [bit](const SDL_Event& e) { return BitOf(e.button.button) == bit; };
+        bool last = (before.buttons & bit) != 0;
+        for (const SDL_Event& e : events) {
+            if (!(isDown(e) || isUp(e)) || !ofBit(e))
+                continue;
+            if (isDown(e))
+                s.pressed = static_cast<std::uint8_t>(s.pressed | bit);
+            else
+                s.released = static_cast<std::uint8_t>(s.released | bit);
+            last = isDown(e);
+        }
+        s.buttons = static_cast<std::uint8_t>(last ? s.buttons | bit : s.buttons & ~bit);
     }
     return s;
 }
@@ -224,6 +247,14 @@ struct Storm {
     std::int64_t foreignEvents = 0;
     int fullQueues = 0;
     std::vector<std::string> failures;
+    // Set when the run can no longer end as it should; the polling wrapper
+    // then hands the program a quit request, so a fault ends the test at
+    // once instead of at CTest's timeout.
+    bool abandoned = false;
+    bool quitPending = false;
+    int framesAbandoned = 0;
+    std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(120);
 
     void Fail(const std::string& what)
     {
@@ -306,6 +337,24 @@ extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer)
     Storm& s = *g_storm;
     if (s.presents > 0)
         s.CheckUpdate();
+    if (s.presents >= kStormFrames && !s.abandoned) {
+        s.Fail("a frame after the last storm: its quit request was not handled");
+        s.abandoned = true;
+    } else if (std::chrono::steady_clock::now() > s.deadline && !s.abandoned) {
+        s.Fail("not done within two minutes");
+        s.abandoned = true;
+    }
+    if (s.abandoned) {
+        // One quit request for the next update; a program that ignores even
+        // that is ended here.
+        s.quitPending = true;
+        if (++s.framesAbandoned > 100) {
+            for (const std::string& f : s.failures)
+                std::fprintf(stderr, "%s\n", f.c_str());
+            std::fprintf(stderr, "the program does not stop on a quit request\n");
+            std::_Exit(1);
+        }
+    }
     s.CheckPicture();
     __real_SDL_RenderPresent(renderer);
     ++s.presents;
@@ -315,6 +364,14 @@ extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer)
 
 extern "C" int __wrap_SDL_PollEvent(SDL_Event* event)
 {
+    if (g_storm != nullptr && g_storm->abandoned) {
+        if (!g_storm->quitPending)
+            return 0;
+        g_storm->quitPending = false;
+        *event = SDL_Event{};
+        event->type = SDL_QUIT;
+        return 1;
+    }
     const int got = __real_SDL_PollEvent(event);
     if (got != 0 && g_storm != nullptr)
         g_storm->taken.push_back(*event);

@@ -49,6 +49,15 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
 std::vector<std::string> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;

@@ -29,6 +29,9 @@ private:
 // The whole file; empty if it does not exist.
 std::string ReadFile(const std::string& path);
 
+// Writes `text` to the file, replacing it; throws std::runtime_error on failure.
+void WriteFile(const std::string& path, const std::string& text);
+
 // The file split at '\n'; a last line without '\n' is included.
 std::vector<std::string> ReadLines(const std::string& path);
 

@@ -24,9 +24,9 @@ std::string ShimPath()
     return FromEnv("GLOWFIELD_TEST_SHIM", GLOWFIELD_SHIM_PATH);
 }
 
-std::string X11ToolPath()
+std::string ProbePath()
 {
-    return FromEnv("GLOWFIELD_TEST_X11TOOL", GLOWFIELD_X11TOOL_PATH);
+    return FromEnv("GLOWFIELD_TEST_PROBE", GLOWFIELD_PROBE_PATH);
 }
 
 } // namespace testsupport

@@ -78,7 +78,6 @@ Process::Process(const ProcessOptions& options)
     request.env = BuildEnvironment(options);
     request.stdoutPath = outPath_;
     request.stderrPath = errPath_;
-    request.workdir = options.workdir;
     // A test that dies must not leave the program running.
     request.deathSignal = SIGKILL;
     try {
@@ -160,11 +159,6 @@ ProcessResult Process::Wait(std::chrono::milliseconds timeout)
     result.out = ReadFile(outPath_);
     result.err = ReadFile(errPath_);
     return result;
-}
-
-std::string Process::StdoutSoFar() const
-{
-    return ReadFile(outPath_);
 }
 
 std::string Process::StderrSoFar() const

@@ -23,8 +23,6 @@ struct ProcessOptions {
     // Changes to the test's own environment: a value sets or overrides the
     // variable, std::nullopt removes it.
     std::map<std::string, std::optional<std::string>> env;
-    // Working directory of the child; empty keeps the test's.
-    std::string workdir;
 };
 
 struct ProcessResult {
@@ -65,8 +63,7 @@ public:
     // Sends a signal to the child's process group.
     void Signal(int sig);
 
-    // What the child has written so far.
-    std::string StdoutSoFar() const;
+    // What the child has written to stderr so far.
     std::string StderrSoFar() const;
 
 private:

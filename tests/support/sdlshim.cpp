@@ -1,6 +1,7 @@
 // LD_PRELOAD shim over the real shared libSDL2, for tests of the running
 // program. Every SDL2 function the program calls is defined here and forwarded
-// to the next definition (libSDL2) found with dlsym(RTLD_NEXT).
+// to the next definition (libSDL2) found with dlsym(RTLD_NEXT); so is the
+// nothrow array new that allocates the frame buffer.
 //
 //   GLOWFIELD_SHIM_LOG=<file>            one line per call, appended and written
 //                                        with one write(2), so it survives exit()
@@ -9,9 +10,15 @@
 //                                        that took an event are logged)
 //   GLOWFIELD_SHIM_FAIL=<fn>[:N][,...]   the N-th call (1 = first, the default)
 //                                        of <fn> fails as SDL2 does: SDL_SetError
-//                                        with kFailureText, then -1 or NULL
-//   GLOWFIELD_SHIM_SLEEP=<fn>:<ms>[:N][,...]  sleeps <ms> before forwarding the
-//                                        N-th call of <fn>
+//                                        with the failure text, then -1 or NULL
+//                                        (new[] returns NULL and sets nothing)
+//   GLOWFIELD_SHIM_HOLD=<fn>[:N]         the N-th call of <fn> waits, before it
+//   GLOWFIELD_SHIM_RELEASE=<file>        is forwarded, until <file> exists
+//   GLOWFIELD_SHIM_COUNTER=<n>[,<n>...]  SDL_GetPerformanceCounter returns these
+//   GLOWFIELD_SHIM_FREQUENCY=<n>[,...]   (and SDL_GetPerformanceFrequency those)
+//                                        one per call instead of asking SDL2;
+//                                        after the list each call adds the last
+//                                        step again (a single value repeats)
 //
 // See shim.h for the log format.
 
@@ -27,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -34,9 +42,8 @@ struct Hook {
     const char* name;
     void* real;
     int calls;
-    int failAt;  // 0: never
-    int sleepAt; // 0: never
-    long sleepMs;
+    int failAt; // 0: never
+    int holdAt; // 0: never
 };
 
 enum HookId {
@@ -57,28 +64,61 @@ enum HookId {
     kRenderPresent,
     kGetPerformanceCounter,
     kGetPerformanceFrequency,
+    kNewArray,
     kHookCount
 };
 
 Hook g_hooks[kHookCount] = {
-    {"SDL_Init", nullptr, 0, 0, 0, 0},
-    {"SDL_CreateWindow", nullptr, 0, 0, 0, 0},
-    {"SDL_CreateRenderer", nullptr, 0, 0, 0, 0},
-    {"SDL_SetRenderDrawColor", nullptr, 0, 0, 0, 0},
-    {"SDL_RenderClear", nullptr, 0, 0, 0, 0},
-    {"SDL_CreateTexture", nullptr, 0, 0, 0, 0},
-    {"SDL_UpdateTexture", nullptr, 0, 0, 0, 0},
-    {"SDL_RenderCopy", nullptr, 0, 0, 0, 0},
-    {"SDL_DestroyWindow", nullptr, 0, 0, 0, 0},
-    {"SDL_DestroyRenderer", nullptr, 0, 0, 0, 0},
-    {"SDL_DestroyTexture", nullptr, 0, 0, 0, 0},
-    {"SDL_Quit", nullptr, 0, 0, 0, 0},
-    {"SDL_Delay", nullptr, 0, 0, 0, 0},
-    {"SDL_PollEvent", nullptr, 0, 0, 0, 0},
-    {"SDL_RenderPresent", nullptr, 0, 0, 0, 0},
-    {"SDL_GetPerformanceCounter", nullptr, 0, 0, 0, 0},
-    {"SDL_GetPerformanceFrequency", nullptr, 0, 0, 0, 0},
+    {"SDL_Init", nullptr, 0, 0, 0},
+    {"SDL_CreateWindow", nullptr, 0, 0, 0},
+    {"SDL_CreateRenderer", nullptr, 0, 0, 0},
+    {"SDL_SetRenderDrawColor", nullptr, 0, 0, 0},
+    {"SDL_RenderClear", nullptr, 0, 0, 0},
+    {"SDL_CreateTexture", nullptr, 0, 0, 0},
+    {"SDL_UpdateTexture", nullptr, 0, 0, 0},
+    {"SDL_RenderCopy", nullptr, 0, 0, 0},
+    {"SDL_DestroyWindow", nullptr, 0, 0, 0},
+    {"SDL_DestroyRenderer", nullptr, 0, 0, 0},
+    {"SDL_DestroyTexture", nullptr, 0, 0, 0},
+    {"SDL_Quit", nullptr, 0, 0, 0},
+    {"SDL_Delay", nullptr, 0, 0, 0},
+    {"SDL_PollEvent", nullptr, 0, 0, 0},
+    {"SDL_RenderPresent", nullptr, 0, 0, 0},
+    {"SDL_GetPerformanceCounter", nullptr, 0, 0, 0},
+    {"SDL_GetPerformanceFrequency", nullptr, 0, 0, 0},
+    // operator new[](std::size_t, const std::nothrow_t&)
+    {"new[]", nullptr, 0, 0, 0},
 };
+
+// The symbol each hook forwards to.
+const char* Symbol(const Hook& h)
+{
+    return &h == &g_hooks[kNewArray] ? "_ZnamRKSt9nothrow_t" : h.name;
+}
+
+// Values handed out instead of the real counter or frequency.
+struct Sequence {
+    unsigned long long values[64] = {};
+    int count = 0;
+    int next = 0;
+    unsigned long long last = 0;
+
+    unsigned long long Next()
+    {
+        if (next < count) {
+            last = values[next++];
+        } else if (count >= 2) {
+            last += values[count - 1] - values[count - 2]; // modulo 2^64
+        }
+        return last;
+    }
+};
+
+// Constant-initialised (every member has an initialiser), so Setup(), which
+// may run from the shim's constructor first, cannot be undone by them.
+Sequence g_counter;
+Sequence g_frequency;
+const char* g_releasePath = nullptr;
 
 int g_logFd = -1;
 bool g_logPoll = false;
@@ -124,13 +164,28 @@ template <typename F> void ForEachItem(const char* list, F f)
     }
 }
 
+void ReadSequence(const char* variable, Sequence& out)
+{
+    const char* p = std::getenv(variable);
+    while (p != nullptr && *p != '\0' && out.count < 64) {
+        char* end = nullptr;
+        out.values[out.count++] = std::strtoull(p, &end, 10);
+        if (end == p) {
+            Complain("not a list of numbers: ", variable);
+            out.count = 0;
+            return;
+        }
+        p = *end == ',' ? end + 1 : end;
+    }
+}
+
 void Setup()
 {
     if (g_ready)
         return;
     g_ready = true;
     for (Hook& h : g_hooks) {
-        h.real = dlsym(RTLD_NEXT, h.name);
+        h.real = dlsym(RTLD_NEXT, Symbol(h));
         if (h.real == nullptr)
             Complain("real function not found: ", h.name);
     }
@@ -151,17 +206,19 @@ void Setup()
             h->failAt = count >= 1 && fields[0] > 0 ? static_cast<int>(fields[0]) : 1;
         });
     }
-    if (const char* v = std::getenv("GLOWFIELD_SHIM_SLEEP"); v != nullptr) {
+    if (const char* v = std::getenv("GLOWFIELD_SHIM_HOLD"); v != nullptr) {
         ForEachItem(v, [](const char* name, size_t len, const long* fields, int count) {
             Hook* h = FindHook(name, len);
-            if (h == nullptr || count < 1) {
-                Complain("GLOWFIELD_SHIM_SLEEP item not understood: ", name);
+            if (h == nullptr) {
+                Complain("GLOWFIELD_SHIM_HOLD names an unknown function: ", name);
                 return;
             }
-            h->sleepMs = fields[0];
-            h->sleepAt = count >= 2 && fields[1] > 0 ? static_cast<int>(fields[1]) : 1;
+            h->holdAt = count >= 1 && fields[0] > 0 ? static_cast<int>(fields[0]) : 1;
         });
     }
+    g_releasePath = std::getenv("GLOWFIELD_SHIM_RELEASE");
+    ReadSequence("GLOWFIELD_SHIM_COUNTER", g_counter);
+    ReadSequence("GLOWFIELD_SHIM_FREQUENCY", g_frequency);
 }
 
 __attribute__((constructor)) void ShimConstructor()
@@ -200,21 +257,34 @@ struct Ptr {
     }
 };
 
-// Counts the call; sleeps if asked; true if this call is to fail.
+// Waits for the test to create the release file: the test holds the program
+// at this call while it does something that must happen meanwhile. Bounded,
+// so a test that died cannot leave the program waiting for ever.
+void Hold(const Hook& h)
+{
+    Log("# hold %s", h.name);
+    const timespec tick{0, 1000000L};
+    for (long waited = 0; waited < 120000; ++waited) {
+        if (g_releasePath != nullptr && access(g_releasePath, F_OK) == 0) {
+            Log("# released %s", h.name);
+            return;
+        }
+        nanosleep(&tick, nullptr);
+    }
+    Log("# hold of %s timed out", h.name);
+}
+
+// Counts the call; holds it if asked; true if this call is to fail.
 bool Enter(HookId id)
 {
     Setup();
     Hook& h = g_hooks[id];
     ++h.calls;
-    if (h.sleepAt == h.calls && h.sleepMs > 0) {
-        Log("# sleep %s %ld", h.name, h.sleepMs);
-        timespec ts{h.sleepMs / 1000, (h.sleepMs % 1000) * 1000000L};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-        }
-        Log("# woke %s", h.name);
-    }
+    if (h.holdAt == h.calls)
+        Hold(h);
     if (h.failAt == h.calls) {
-        SDL_SetError("glowfield shim: forced failure of %s (call %d)", h.name, h.calls);
+        if (id != kNewArray)
+            SDL_SetError("glowfield shim: forced failure of %s (call %d)", h.name, h.calls);
         return true;
     }
     return false;
@@ -379,7 +449,8 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
 Uint64 SDL_GetPerformanceCounter(void)
 {
     Enter(kGetPerformanceCounter);
-    const Uint64 r = Real<Uint64 (*)()>(kGetPerformanceCounter)();
+    const Uint64 r =
+        g_counter.count > 0 ? g_counter.Next() : Real<Uint64 (*)()>(kGetPerformanceCounter)();
     Log("SDL_GetPerformanceCounter -> %llu", static_cast<unsigned long long>(r));
     return r;
 }
@@ -387,9 +458,21 @@ Uint64 SDL_GetPerformanceCounter(void)
 Uint64 SDL_GetPerformanceFrequency(void)
 {
     Enter(kGetPerformanceFrequency);
-    const Uint64 r = Real<Uint64 (*)()>(kGetPerformanceFrequency)();
+    const Uint64 r =
+        g_frequency.count > 0 ? g_frequency.Next() : Real<Uint64 (*)()>(kGetPerformanceFrequency)();
     Log("SDL_GetPerformanceFrequency -> %llu", static_cast<unsigned long long>(r));
     return r;
 }
 
 } // extern "C"
+
+// The frame buffer's allocation (the program's only one of this kind).
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    const bool fail = Enter(kNewArray);
+    void* r =
+        fail ? nullptr
+             : Real<void* (*)(std::size_t, const std::nothrow_t&)>(kNewArray)(size, std::nothrow);
+    Log("new[] %zu -> %s%s", size, Ptr(r).text, Forced(fail));
+    return r;
+}

@@ -1,9 +1,7 @@
 #include "tests/support/shim.h"
 
 #include "tests/support/files.h"
-#include "tests/support/paths.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace testsupport {
@@ -61,17 +59,6 @@ bool TookQuitEvent(const ShimCall& call)
 std::string ShimFailureText(const std::string& function, int call)
 {
     return "glowfield shim: forced failure of " + function + " (call " + std::to_string(call) + ")";
-}
-
-std::map<std::string, std::optional<std::string>> ShimEnv(const std::string& logPath)
-{
-    // An AddressSanitizer build wants its runtime first among the loaded
-    // libraries; the preloaded shim comes before it, which is harmless here.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
-    asanOptions += "verify_asan_link_order=0";
-    return {
-        {"LD_PRELOAD", ShimPath()}, {"GLOWFIELD_SHIM_LOG", logPath}, {"ASAN_OPTIONS", asanOptions}};
 }
 
 } // namespace testsupport

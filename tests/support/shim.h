@@ -1,17 +1,23 @@
 #pragma once
 
-// Driving the LD_PRELOAD shim (glowfield_sdlshim) and reading its log.
+// Driving the LD_PRELOAD shim (glowfield_sdlshim) and reading its log. The
+// shim is loaded with WithShim (env.h).
 //
 // Environment of the shimmed child (see ShimEnv below):
 //   LD_PRELOAD=<ShimPath()>
 //   GLOWFIELD_SHIM_LOG=<file>              one line per intercepted call
 //   GLOWFIELD_SHIM_LOG_POLL=1              also log SDL_PollEvent calls that found nothing
 //   GLOWFIELD_SHIM_FAIL=<fn>[:N][,...]     the N-th call (default 1st) of <fn> fails
-//   GLOWFIELD_SHIM_SLEEP=<fn>:<ms>[:N][,...]  sleep before forwarding the N-th call
+//   GLOWFIELD_SHIM_HOLD=<fn>[:N]           the N-th call of <fn> waits, before it is
+//   GLOWFIELD_SHIM_RELEASE=<file>          forwarded, until <file> exists (a barrier)
+//   GLOWFIELD_SHIM_COUNTER=<n>[,<n>...]    values SDL_GetPerformanceCounter returns,
+//   GLOWFIELD_SHIM_FREQUENCY=<n>[,<n>...]  one per call (likewise the frequency);
+//                                          past the end the last step repeats
 // Functions that can fail: SDL_Init, SDL_CreateWindow, SDL_CreateRenderer,
 // SDL_SetRenderDrawColor, SDL_RenderClear, SDL_CreateTexture, SDL_UpdateTexture,
-// SDL_RenderCopy (int results give -1, pointers NULL). The error text is
-// ShimFailureText(fn, N).
+// SDL_RenderCopy (int results give -1, pointers NULL; the error text is
+// ShimFailureText(fn, N)), and new[], the nothrow array new of the frame
+// buffer (gives NULL and sets no SDL2 error).
 //
 // Log lines (pointers are 0x... or null, numbers decimal):
 //   SDL_Init 33 -> 0
@@ -29,12 +35,11 @@
 //   SDL_PollEvent -> 1 0x100          (an event taken, with its type in hex)
 //   SDL_PollEvent -> 0                (only with GLOWFIELD_SHIM_LOG_POLL=1)
 //   SDL_GetPerformanceCounter -> <n> / SDL_GetPerformanceFrequency -> <n>
+//   new[] <bytes> -> <pointer>
 // A forced failure ends its line with " forced" ("... -> null forced").
-// Sleeps are bracketed by "# sleep <fn> <ms>" and "# woke <fn>".
+// A hold is bracketed by "# hold <fn>" and "# released <fn>".
 // A line is written after the real call returns.
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,10 +68,5 @@ bool TookQuitEvent(const ShimCall& call);
 
 // The text SDL_GetError gives after the shim failed call N of `function`.
 std::string ShimFailureText(const std::string& function, int call = 1);
-
-// Environment changes that load the shim and log to `logPath` (and let an
-// AddressSanitizer build of the program accept the preloaded shim). Add
-// GLOWFIELD_SHIM_FAIL / GLOWFIELD_SHIM_SLEEP entries to the result as needed.
-std::map<std::string, std::optional<std::string>> ShimEnv(const std::string& logPath);
 
 } // namespace testsupport

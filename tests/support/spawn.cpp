@@ -130,7 +130,6 @@ pid_t Spawn(const SpawnRequest& request)
     const char* outPath = request.stdoutPath.empty() ? "/dev/null" : request.stdoutPath.c_str();
     const char* errPath = request.stderrPath.empty() ? "/dev/null" : request.stderrPath.c_str();
     const bool sameFile = request.stderrPath == request.stdoutPath && !request.stdoutPath.empty();
-    const char* workdir = request.workdir.empty() ? nullptr : request.workdir.c_str();
     const pid_t parent = getpid();
 
     int report[2];
@@ -191,8 +190,6 @@ pid_t Spawn(const SpawnRequest& request)
         for (int fd = 3; fd < highest && fd < 4096; ++fd)
             if (fd != request.passAs && fd != report[1])
                 fcntl(fd, F_SETFD, FD_CLOEXEC);
-        if (workdir != nullptr && chdir(workdir) != 0)
-            Fail(report[1]);
         execve(program.c_str(), argp.data(), envp.data());
         if (errno == ENOEXEC && !emulator.empty())
             execve(emulator.c_str(), emulatedArgp.data(), emulatedEnvp.data());

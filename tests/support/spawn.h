@@ -22,7 +22,6 @@ struct SpawnRequest {
     bool appendOutput = false;     // append instead of truncating
     int passFd = -1;               // if >= 0, given to the child as fd passAs
     int passAs = -1;
-    std::string workdir; // empty: the caller's
     int deathSignal = 0; // sent to the child when the parent dies
 };
 

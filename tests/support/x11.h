@@ -86,7 +86,9 @@ std::optional<std::pair<int, int>> WindowSize(const X11Connection& conn, WindowI
 bool SendCloseRequest(const X11Connection& conn, WindowId window);
 
 // Moves the pointer to (x, y) inside the window (core XWarpPointer: needs no
-// extension). Clicking needs the XTest extension and is not offered here.
+// extension). For clicks, tests run xdotool, which drives the pointer through
+// the XTest extension of Xvfb, or send the button events themselves
+// (reliability::SendButton).
 bool MovePointer(const X11Connection& conn, WindowId window, int x, int y);
 
 } // namespace testsupport

@@ -47,7 +47,7 @@ TEST(SystemCalls, NormalRunMakesTheCallsInOrderWithTheirArguments)
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
+    opts.env = testsupport::WithShim(testsupport::X11Env(dir, xvfb), log);
     Process program(opts);
 
     // Let a few frames go by so the per-frame pattern is seen more than once.
@@ -100,19 +100,19 @@ TEST(SystemCalls, NormalRunMakesTheCallsInOrderWithTheirArguments)
     EXPECT_EQ(texture.args, Words({ren, kArgb8888, kStatic, "600", "600"}));
     const std::string tex = texture.result;
     ASSERT_NE(tex, "null");
+    // 600 x 600 pixels of 4 bytes: the frame buffer, uploaded every frame.
+    const ShimCall& allocation = next("new[]");
+    EXPECT_EQ(allocation.args, Words({"1440000"}));
+    const std::string buffer = allocation.result;
+    ASSERT_NE(buffer, "null");
 
     // Frames: upload, copy, present, then the events; the quit request is
     // taken in the events of the last frame and of no other.
     int frames = 0;
     int quitFrame = -1;
-    std::string buffer;
     while (i < calls.size() && calls[i].name == "SDL_UpdateTexture") {
         const ShimCall& upload = next("SDL_UpdateTexture");
-        ASSERT_EQ(upload.args.size(), 4u) << upload.line;
-        if (buffer.empty())
-            buffer = upload.args[2];
         EXPECT_EQ(upload.args, Words({tex, "null", buffer, "2400"})) << "frame " << frames;
-        EXPECT_NE(buffer, "null");
         EXPECT_EQ(upload.result, "0");
         const ShimCall& copy = next("SDL_RenderCopy");
         EXPECT_EQ(copy.args, Words({ren, tex, "null", "null"})) << "frame " << frames;
@@ -145,8 +145,9 @@ TEST(SystemCalls, ClearWithoutBufferSetsTheDrawColourAndClearsTheTarget)
     TempDir dir;
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
-    opts.argv = {systemtest::ClearProbePath()};
-    opts.env = systemtest::WithShim(systemtest::OffscreenEnv(dir), log);
+    opts.argv = {
+        testsupport::ProbePath(), "screen", "clear", "10", "20", "30", "40", "present", "shutdown"};
+    opts.env = testsupport::WithShim(testsupport::OffscreenEnv(dir), log);
 
     const auto r = testsupport::RunProcess(opts, systemtest::kRunTimeout);
     const auto calls = ReadShimLog(log);

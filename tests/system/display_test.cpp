@@ -3,6 +3,7 @@
 // Instead it must say so in the fatal line and exit 1, unless the user asked
 // for such a driver by name.
 
+#include "tests/support/env.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -38,9 +39,9 @@ std::string UnusedDisplay()
 }
 
 // Nothing chosen: no display of either kind, no driver named.
-systemtest::Env Headless(const TempDir& dir)
+testsupport::Env Headless(const TempDir& dir)
 {
-    systemtest::Env env = systemtest::OffscreenEnv(dir);
+    testsupport::Env env = testsupport::OffscreenEnv(dir);
     env["SDL_VIDEODRIVER"] = std::nullopt;
     return env;
 }
@@ -64,7 +65,7 @@ TEST_P(SystemNoDisplay, SaysSoAndExitsOne)
     TempDir dir;
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = Headless(dir);
+    opts.env = testsupport::WithoutLeakCheck(Headless(dir));
     if (c.variable != nullptr)
         opts.env[c.variable] = c.value;
 
@@ -95,7 +96,7 @@ TEST_P(SystemOffscreenAsked, RunsAsBefore)
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(Headless(dir), log);
+    opts.env = testsupport::WithShim(Headless(dir), log);
     opts.env["SDL_VIDEODRIVER"] = GetParam();
 
     testsupport::Process p(opts);
@@ -120,7 +121,7 @@ TEST(SystemDummyAsked, IsHonouredUpToTheRenderer)
     TempDir dir;
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = Headless(dir);
+    opts.env = testsupport::WithoutLeakCheck(Headless(dir));
     opts.env["SDL_VIDEODRIVER"] = "dummy";
     const auto r = testsupport::RunProcess(opts, systemtest::kRunTimeout);
     ASSERT_TRUE(r.exited) << r.Describe();

@@ -1,6 +1,7 @@
 // The fatal path of every checked wrapper, through the real program (or the
-// clear probe for the two calls only CScreen::Clear without a buffer makes):
-// one line on stdout, status 1, and nothing released or drawn afterwards.
+// probe for the two calls only CScreen::Clear without a buffer makes), and of
+// the frame buffer's allocation: one line on stdout, status 1, and nothing
+// released or drawn afterwards.
 
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
@@ -27,19 +28,21 @@ using testsupport::TempDir;
 // What the program does before its first frame, and in each frame (event
 // polling aside).
 const std::vector<std::string> kSetUp = {"SDL_Init", "SDL_CreateWindow", "SDL_CreateRenderer",
-                                         "SDL_CreateTexture"};
+                                         "SDL_CreateTexture", "new[]"};
 const std::vector<std::string> kFrame = {"SDL_UpdateTexture", "SDL_RenderCopy",
                                          "SDL_RenderPresent"};
 const std::vector<std::string> kProbe = {"SDL_Init", "SDL_CreateWindow", "SDL_CreateRenderer",
                                          "SDL_SetRenderDrawColor", "SDL_RenderClear"};
 
 struct FatalCase {
-    const char* function; // the SDL2 call made to fail
+    const char* function; // the call made to fail
     int call;             // which call of it fails
     const char* wrapper;  // the name the fatal line must carry
-    bool probe;           // run the clear probe instead of the program
+    bool probe;           // clear the screen through the probe instead
     // The calls the log must show, the failing one last.
     std::vector<std::string> expected;
+    // The text after the name; empty: the shim's SDL2 error text.
+    std::string text = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const FatalCase& c)
@@ -67,6 +70,10 @@ const FatalCase kCases[] = {
     {"SDL_CreateWindow", 1, "CSDL::CreateWindow", false, Prefix(kSetUp, 2)},
     {"SDL_CreateRenderer", 1, "CSDL::CreateRenderer", false, Prefix(kSetUp, 3)},
     {"SDL_CreateTexture", 1, "CSDL::CreateTexture", false, Prefix(kSetUp, 4)},
+    // The frame buffer's allocation fails: the same kind of line, with a text
+    // of the program's own, since SDL2 has nothing to say about it.
+    {"new[]", 1, "CScreen::CreateBuffer", false, Prefix(kSetUp, 5),
+     "out of memory for a frame buffer of 600 x 600 pixels"},
     {"SDL_UpdateTexture", 1, "CSDL::UpdateTexture", false, Frames(0, 1)},
     {"SDL_UpdateTexture", 3, "CSDL::UpdateTexture", false, Frames(2, 1)},
     {"SDL_RenderCopy", 1, "CSDL::RenderCopy", false, Frames(0, 2)},
@@ -84,8 +91,20 @@ TEST_P(SystemFatal, PrintsOneLineExitsOneAndReleasesNothing)
     const std::string log = dir.File("shim.log");
 
     ProcessOptions opts;
-    opts.argv = {c.probe ? systemtest::ClearProbePath() : testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::OffscreenEnv(dir), log);
+    if (c.probe)
+        opts.argv = {testsupport::ProbePath(),
+                     "screen",
+                     "clear",
+                     "10",
+                     "20",
+                     "30",
+                     "40",
+                     "present",
+                     "shutdown"};
+    else
+        opts.argv = {testsupport::ProgramPath()};
+    opts.env =
+        testsupport::WithoutLeakCheck(testsupport::WithShim(testsupport::OffscreenEnv(dir), log));
     opts.env["GLOWFIELD_SHIM_FAIL"] = std::string(c.function) + ":" + std::to_string(c.call);
 
     const auto r = RunProcess(opts, systemtest::kRunTimeout);
@@ -95,7 +114,7 @@ TEST_P(SystemFatal, PrintsOneLineExitsOneAndReleasesNothing)
     ASSERT_TRUE(r.exited) << r.Describe();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "Error in " + std::string(c.wrapper) + " : " +
-                         ShimFailureText(c.function, c.call) + "\n");
+                         (c.text.empty() ? ShimFailureText(c.function, c.call) : c.text) + "\n");
 
     // The failing call is the very last thing the process did with SDL2:
     // no texture, renderer or window destroyed, no SDL_Quit, no more frames.
@@ -107,8 +126,10 @@ TEST_P(SystemFatal, PrintsOneLineExitsOneAndReleasesNothing)
 
 INSTANTIATE_TEST_SUITE_P(EveryCheckedCall, SystemFatal, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FatalCase>& info) {
-                             return std::string(info.param.function + 4) + "Call" +
-                                    std::to_string(info.param.call);
+                             const std::string f = info.param.function;
+                             const std::string name =
+                                 f.rfind("SDL_", 0) == 0 ? f.substr(4) : "FrameBufferAllocation";
+                             return name + "Call" + std::to_string(info.param.call);
                          });
 
 // No shim: SDL2 itself refuses an unknown video driver, and its own text
@@ -124,7 +145,7 @@ TEST(SystemFatalUnshimmed, UnknownVideoDriverFailsInitWithSdlsOwnText)
     TempDir dir;
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::OffscreenEnv(dir);
+    opts.env = testsupport::WithoutLeakCheck(testsupport::OffscreenEnv(dir));
     opts.env["SDL_VIDEODRIVER"] = "nonexistent";
     opts.env["LD_PRELOAD"] = std::nullopt;
     const auto r = RunProcess(opts, systemtest::kRunTimeout);

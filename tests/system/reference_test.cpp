@@ -9,28 +9,14 @@
 
 namespace {
 
-struct Pixel {
-    int x;
-    int y;
-    int grey;
-};
-
 TEST(SystemReference, GreyAtTheTellingPixels)
 {
-    const Pixel pixels[] = {
-        {300, 300, 0},   // the centre
-        {301, 300, 1},   // length 1
-        {301, 301, 1},   // length 1.414...
-        {303, 304, 5},   // length exactly 5
-        {300, 45, 255},  // length exactly 255
-        {300, 46, 254},  // length 254
-        {556, 300, 255}, // length 256, clamped
-        {0, 0, 255},     // length 424.26..., clamped
-        {299, 299, 1},   // left of and above the centre alike
-        {120, 300, 180},
-    };
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(testsupport::ReferenceGrey(p.x, p.y), p.grey) << "(" << p.x << ", " << p.y << ")";
+    for (const testsupport::EdgePixel& p : testsupport::kEdgePixels)
+        EXPECT_EQ(testsupport::ReferenceGrey(p.x, p.y), p.grey)
+            << "(" << p.x << ", " << p.y << "): " << p.why;
+    // Off-centre, as the shading of other sizes uses it.
+    EXPECT_EQ(testsupport::ReferenceGrey(5, 1, 2, 1), 3);
+    EXPECT_EQ(testsupport::ReferenceGrey(6, 4, 2, 1), 5);
 }
 
 TEST(SystemReference, PictureIsRowAfterRowAndDifferencesAreNamed)

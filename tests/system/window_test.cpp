@@ -4,8 +4,8 @@
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
-#include "tests/support/reference.h"
 #include "tests/support/shim.h"
+#include "tests/support/window_run.h"
 #include "tests/support/x11.h"
 #include "tests/support/xvfb.h"
 #include "tests/system/common.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-using testsupport::CallsNamed;
 using testsupport::Process;
 using testsupport::ProcessOptions;
 using testsupport::ReadShimLog;
@@ -37,37 +36,17 @@ class SystemWindow : public ::testing::TestWithParam<std::vector<std::string>> {
 
 TEST_P(SystemWindow, ShowsTheReferencePictureAndEndsWithStatusZeroOnClose)
 {
-    testsupport::XvfbServer xvfb;
-    TempDir dir;
-    ProcessOptions opts;
-    opts.argv = {testsupport::ProgramPath()};
-    opts.argv.insert(opts.argv.end(), GetParam().begin(), GetParam().end());
-    opts.env = systemtest::X11Env(dir, xvfb);
-    Process program(opts);
+    testsupport::WindowRun::Options options;
+    options.argv = {testsupport::ProgramPath()};
+    options.argv.insert(options.argv.end(), GetParam().begin(), GetParam().end());
+    testsupport::WindowRun run(options);
 
-    // The first capture may come before the first present: poll, with a bound.
-    testsupport::X11Connection x(xvfb.Display());
-    std::string differences = "no window titled Glowfield";
-    const auto found = testsupport::WaitForWindowImage(
-        x, "Glowfield",
-        [&](const testsupport::WindowImage& image) {
-            differences = testsupport::DescribeDifferences(image.pixels, image.width, image.height);
-            return differences.empty();
-        },
-        systemtest::kWindowTimeout);
-    ASSERT_TRUE(found.accepted) << "the window does not show the reference picture: " << differences
-                                << "\nstderr:\n"
-                                << program.StderrSoFar();
-    const auto size = testsupport::WindowSize(x, found.window);
+    ASSERT_EQ(run.WaitForReferencePicture(systemtest::kWindowTimeout), "");
+    const auto size = testsupport::WindowSize(run.X(), run.Window());
     ASSERT_TRUE(size);
     EXPECT_EQ(size->first, 600);
     EXPECT_EQ(size->second, 600);
-
-    ASSERT_TRUE(testsupport::SendCloseRequest(x, found.window));
-    const auto r = program.Wait(systemtest::kRunTimeout);
-    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "");
+    testsupport::ExpectCleanExit(run.Close(systemtest::kRunTimeout));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, SystemWindow, ::testing::ValuesIn(kCommandLines),
@@ -83,14 +62,16 @@ TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
     testsupport::XvfbServer xvfb;
     TempDir dir;
     const std::string log = dir.File("shim.log");
+    const std::string release = dir.File("release");
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
-    // Hold the first upload long enough to close the window meanwhile.
-    opts.env["GLOWFIELD_SHIM_SLEEP"] = "SDL_UpdateTexture:3000:1";
+    opts.env = testsupport::WithShim(testsupport::X11Env(dir, xvfb), log);
+    // The first upload waits until the close request has been sent.
+    opts.env["GLOWFIELD_SHIM_HOLD"] = "SDL_UpdateTexture:1";
+    opts.env["GLOWFIELD_SHIM_RELEASE"] = release;
     Process program(opts);
 
-    ASSERT_TRUE(testsupport::WaitForFileContaining(log, "# sleep SDL_UpdateTexture",
+    ASSERT_TRUE(testsupport::WaitForFileContaining(log, "# hold SDL_UpdateTexture",
                                                    systemtest::kWindowTimeout))
         << "stderr:\n"
         << program.StderrSoFar();
@@ -99,11 +80,9 @@ TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
     testsupport::X11Connection x(xvfb.Display());
     const auto window = testsupport::WaitForWindow(x, "Glowfield", systemtest::kWindowTimeout);
     ASSERT_TRUE(window) << "no window; stderr:\n" << program.StderrSoFar();
+    // Sent and flushed to the server before the frame goes on.
     ASSERT_TRUE(testsupport::SendCloseRequest(x, *window));
-    // The request must have been sent while the frame was held, or this run
-    // proves nothing.
-    ASSERT_EQ(testsupport::ReadFile(log).find("# woke"), std::string::npos)
-        << "the close request came too late";
+    testsupport::WriteFile(release, "");
 
     const auto r = program.Wait(systemtest::kRunTimeout);
     const auto calls = ReadShimLog(log);
@@ -111,9 +90,12 @@ TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
     ASSERT_TRUE(r.exited) << r.Describe();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
+    ASSERT_NE(testsupport::FindCall(calls, "#"), -1);
+    EXPECT_EQ(calls[static_cast<std::size_t>(testsupport::FindCall(calls, "#") + 1)].line,
+              "# released SDL_UpdateTexture");
 
     EXPECT_EQ(systemtest::Join(systemtest::CallNames(calls)),
-              "SDL_Init SDL_CreateWindow SDL_CreateRenderer SDL_CreateTexture "
+              "SDL_Init SDL_CreateWindow SDL_CreateRenderer SDL_CreateTexture new[] "
               "SDL_UpdateTexture SDL_RenderCopy SDL_RenderPresent "
               "SDL_DestroyTexture SDL_DestroyRenderer SDL_DestroyWindow SDL_Quit");
     // The quit event was taken after that one present.
@@ -124,30 +106,6 @@ TEST(SystemWindowQuit, CloseDuringTheFirstFramePresentsExactlyThatFrame)
             quit = i;
     }
     EXPECT_GT(quit, present);
-}
-
-// A window that cannot be created: the fatal line, status 1, nothing drawn.
-TEST(SystemWindowFailure, FailedWindowCreationPrintsTheLineAndDrawsNoFrame)
-{
-    testsupport::XvfbServer xvfb;
-    TempDir dir;
-    const std::string log = dir.File("shim.log");
-    ProcessOptions opts;
-    opts.argv = {testsupport::ProgramPath()};
-    opts.env = systemtest::WithShim(systemtest::X11Env(dir, xvfb), log);
-    opts.env["GLOWFIELD_SHIM_FAIL"] = "SDL_CreateWindow";
-
-    const auto r = testsupport::RunProcess(opts, systemtest::kRunTimeout);
-    const auto calls = ReadShimLog(log);
-    SCOPED_TRACE("stderr:\n" + r.err + "shim log:\n" + systemtest::LogText(calls));
-    ASSERT_TRUE(r.exited) << r.Describe();
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "Error in CSDL::CreateWindow : " +
-                         testsupport::ShimFailureText("SDL_CreateWindow") + "\n");
-    EXPECT_EQ(CallsNamed(calls, "SDL_UpdateTexture").size(), 0u);
-    EXPECT_EQ(CallsNamed(calls, "SDL_RenderPresent").size(), 0u);
-    EXPECT_EQ(CallsNamed(calls, "SDL_DestroyWindow").size(), 0u);
-    EXPECT_EQ(CallsNamed(calls, "SDL_Quit").size(), 0u);
 }
 
 } // namespace

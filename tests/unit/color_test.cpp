@@ -1,4 +1,5 @@
 #include "platform/color.h"
+#include "tests/support/exact.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 namespace {
 
 // The word a pixel holds in memory, read the way SDL2 reads the texture data.
-std::uint32_t MemoryWord(const CColor& c)
-{
-    std::uint32_t word;
-    std::memcpy(&word, &c, sizeof word);
-    return word;
-}
+using testsupport::MemoryWord;
 
 TEST(Color, FieldsSitInMemoryAsBlueGreenRedAlpha)
 {

@@ -180,13 +180,39 @@ TEST_F(InputTest, OtherEventsAreIgnored)
     ExpectState(0, 0, 0, 0, 0, false);
 }
 
-TEST_F(InputTest, DrainsTheWholeQueue)
+// A second request must not clear the first, in the same update or later.
+TEST_F(InputTest, QuitStaysSetThroughFurtherQuitEvents)
 {
-    std::vector<SDL_Event> batch;
-    for (int i = 0; i < 1000; ++i)
-        batch.push_back(Motion(i, 2 * i));
-    Update(batch);
-    ExpectState(0, 0, 0, 999, 1998, false);
+    Update({OfType(SDL_QUIT), OfType(SDL_QUIT)});
+    ExpectState(0, 0, 0, 0, 0, true);
+    Update({OfType(SDL_QUIT)});
+    ExpectState(0, 0, 0, 0, 0, true);
+    Update({OfType(SDL_QUIT), Motion(1, 2), OfType(SDL_QUIT), OfType(SDL_QUIT)});
+    ExpectState(0, 0, 0, 1, 2, true);
+    Update({});
+    ExpectState(0, 0, 0, 1, 2, true);
+}
+
+// SDL2's queue holds at most this many events.
+constexpr int kQueueLimit = 65535;
+
+// One update takes everything, however full the queue: a quit request in the
+// very last slot, behind a queue full of motion, is still seen.
+TEST_F(InputTest, DrainsAFullQueueInOneUpdate)
+{
+    for (int i = 0; i < kQueueLimit - 1; ++i) {
+        SDL_Event e = Motion(i % 600, i / 600);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << "event " << i << ": " << SDL_GetError();
+    }
+    SDL_Event quit = OfType(SDL_QUIT);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    // Full indeed: SDL2 takes no more.
+    SDL_Event extra = Motion(1, 1);
+    ASSERT_NE(SDL_PushEvent(&extra), 1);
+
+    g_input.Update();
+    // The last motion was event 65533: (65533 % 600, 65533 / 600).
+    ExpectState(0, 0, 0, 133, 109, true);
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0);
 }

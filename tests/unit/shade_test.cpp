@@ -1,6 +1,8 @@
 #include "app/shade.h"
 
 #include "platform/screen.h"
+#include "tests/support/exact.h"
+#include "tests/support/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +12,7 @@
 
 namespace {
 
-// The picture worked out independently: integer squares, double root.
-std::uint8_t ReferenceGrey(int x, int y, int cx, int cy)
-{
-    const long long dx = x - cx, dy = y - cy;
-    const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    return d >= 255.0 ? 255 : static_cast<std::uint8_t>(d);
-}
+using testsupport::ReferenceGrey;
 
 // A frame buffer without a window: the shading touches nothing but pixels.
 class ShadeTest : public ::testing::Test {
@@ -49,16 +45,11 @@ TEST(DistanceGrey, ClampsAndTruncates)
 TEST_F(ShadeTest, EdgePixels)
 {
     ShadeDistance(CVector2(300.0f, 300.0f));
-    const struct {
-        int x, y, grey;
-    } cases[] = {
-        {300, 300, 0},  {301, 300, 1},   {301, 301, 1}, {303, 304, 5},   {300, 45, 255},
-        {300, 46, 254}, {556, 300, 255}, {0, 0, 255},   {599, 599, 255}, {300, 555, 255},
-    };
-    for (const auto& t : cases) {
-        const CColor c = g_screen.GetPixel(t.x, t.y);
-        EXPECT_EQ(c.Packed(), CColor(t.grey, t.grey, t.grey, 255).Packed())
-            << "(" << t.x << ", " << t.y << ")";
+    for (const testsupport::EdgePixel& p : testsupport::kEdgePixels) {
+        const std::uint32_t grey = static_cast<std::uint32_t>(p.grey);
+        EXPECT_EQ(testsupport::MemoryWord(g_screen.GetPixel(p.x, p.y)),
+                  0xFF000000u | grey << 16 | grey << 8 | grey)
+            << "(" << p.x << ", " << p.y << "): " << p.why;
     }
 }
 
@@ -69,7 +60,7 @@ TEST_F(ShadeTest, EveryPixelMatchesTheReferenceInEveryFrame)
         int wrong = 0;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 600; ++x) {
-                const std::uint8_t g = ReferenceGrey(x, y, 300, 300);
+                const std::uint8_t g = ReferenceGrey(x, y);
                 if (buffer[x + y * 600].Packed() != CColor(g, g, g, 255).Packed() && wrong++ < 5)
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
             }

@@ -1,4 +1,5 @@
 #include "geometry/vector2.h"
+#include "tests/support/exact.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,13 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Bitwise equality, so -0 and 0 differ and NaN equals NaN.
-::testing::AssertionResult SameFloat(float expected, float actual)
-{
-    std::uint32_t e, a;
-    std::memcpy(&e, &expected, 4);
-    std::memcpy(&a, &actual, 4);
-    if (e == a || (std::isnan(expected) && std::isnan(actual)))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected " << std::hexfloat << expected << ", got " << actual;
-}
+using testsupport::SameBits;
 
 #define EXPECT_VEC(ex, ey, v)                                                                      \
     do {                                                                                           \
         const CVector2 vec_ = (v);                                                                 \
-        EXPECT_TRUE(SameFloat((ex), vec_.x)) << "x of " #v;                                        \
-        EXPECT_TRUE(SameFloat((ey), vec_.y)) << "y of " #v;                                        \
+        EXPECT_TRUE(SameBits((ex), vec_.x)) << "x of " #v;                                         \
+        EXPECT_TRUE(SameBits((ey), vec_.y)) << "y of " #v;                                         \
     } while (0)
 
 TEST(Vector2, ArithmeticOperators)
@@ -72,7 +63,7 @@ TEST(Vector2, DivisionByZeroFollowsIeee)
     CVector2 v(0.0f, 5.0f);
     v /= 0.0f;
     EXPECT_TRUE(std::isnan(v.x));
-    EXPECT_TRUE(SameFloat(kInf, v.y));
+    EXPECT_TRUE(SameBits(kInf, v.y));
 }
 
 // Single-precision arithmetic must be the correctly rounded result, the same
@@ -128,17 +119,19 @@ TEST(Vector2, LengthIsComputedInDouble)
         {std::nanf(""), 1.0f, std::nanf("")},
     };
     for (const auto& t : cases)
-        EXPECT_TRUE(SameFloat(t.length, CVector2(t.x, t.y).Length())) << t.x << ", " << t.y;
+        EXPECT_TRUE(SameBits(t.length, CVector2(t.x, t.y).Length())) << t.x << ", " << t.y;
 
-    // Against the defining formula for many vectors, including ones where a
-    // single-precision sum of squares would round differently.
+    // Many vectors whose squares need up to 40 bits, so a single-precision sum
+    // of squares would round: components i / 256, and the length checked
+    // against the integer i*i + j*j.
     std::mt19937 gen(99);
-    std::uniform_real_distribution<float> dist(-4096.0f, 4096.0f);
-    for (int i = 0; i < 20000; ++i) {
-        const float x = dist(gen), y = dist(gen);
-        const float expected =
-            static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
-        ASSERT_TRUE(SameFloat(expected, CVector2(x, y).Length())) << x << ", " << y;
+    std::uniform_int_distribution<std::int64_t> dist(-(1 << 20), 1 << 20);
+    for (int n = 0; n < 20000; ++n) {
+        const std::int64_t i = dist(gen), j = dist(gen);
+        const CVector2 v(static_cast<float>(i) / 256.0f, static_cast<float>(j) / 256.0f);
+        ASSERT_TRUE(
+            testsupport::IsNearestRoot(static_cast<std::uint64_t>(i * i + j * j), 8, v.Length()))
+            << i << " / 256, " << j << " / 256";
     }
 }
 
@@ -151,7 +144,7 @@ TEST(Vector2, Angle)
         {0.0f, -1.0f, -1.5707964f}, {0.0f, 0.0f, 0.0f},       {1.0f, 1.0f, 0.7853982f},
     };
     for (const auto& t : cases)
-        EXPECT_TRUE(SameFloat(t.angle, CVector2(t.x, t.y).Angle())) << t.x << ", " << t.y;
+        EXPECT_TRUE(SameBits(t.angle, CVector2(t.x, t.y).Angle())) << t.x << ", " << t.y;
 }
 
 TEST(Vector2, SetAngleKeepsTheLength)
@@ -164,11 +157,8 @@ TEST(Vector2, SetAngleKeepsTheLength)
     // negative, not zero.
     CVector2 w(3.0f, 4.0f);
     w.SetAngle(1.5707964f);
-    EXPECT_EQ(w.y, 5.0f);
-    EXPECT_LT(w.x, 0.0f);
-    EXPECT_NEAR(w.x, -2.19e-7f, 0.01e-7f);
-    EXPECT_TRUE(
-        SameFloat(static_cast<float>(std::cos(static_cast<double>(1.5707964f)) * 5.0), w.x));
+    EXPECT_TRUE(SameBits(5.0f, w.y));
+    EXPECT_TRUE(SameBits(-0x1.d558f4p-23f, w.x)); // -2.1855695e-7
 
     for (const float angle : {0.0f, 1.0f, -2.5f, 3.1415927f, 100.0f}) {
         CVector2 z(0.0f, 0.0f);
@@ -177,13 +167,12 @@ TEST(Vector2, SetAngleKeepsTheLength)
         EXPECT_EQ(z.y, 0.0f);
     }
 
-    // The length is taken once, before either component changes.
+    // The length is taken once, before either component changes: taken again
+    // after x became -2, it would be 2.83 and y would come out larger.
     CVector2 u(0.0f, 2.0f);
     u.SetAngle(3.1415927f);
-    EXPECT_TRUE(
-        SameFloat(static_cast<float>(std::cos(static_cast<double>(3.1415927f)) * 2.0), u.x));
-    EXPECT_TRUE(
-        SameFloat(static_cast<float>(std::sin(static_cast<double>(3.1415927f)) * 2.0), u.y));
+    EXPECT_TRUE(SameBits(-2.0f, u.x));
+    EXPECT_TRUE(SameBits(-0x1.777a5cp-23f, u.y)); // -1.7484555e-7
 }
 
 TEST(Vector2, Normalize)
@@ -197,11 +186,10 @@ TEST(Vector2, Normalize)
     EXPECT_TRUE(std::isnan(z.x));
     EXPECT_TRUE(std::isnan(z.y));
 
-    // Divides by the float length, in single precision.
+    // Divides by the float length 1.41421354, in single precision: 0.70710677.
     CVector2 w(1.0f, 1.0f);
     w.Normalize();
-    const float length = static_cast<float>(std::sqrt(2.0));
-    EXPECT_VEC(1.0f / length, 1.0f / length, w);
+    EXPECT_VEC(0x1.6a09e6p-1f, 0x1.6a09e6p-1f, w);
 }
 
 } // namespace

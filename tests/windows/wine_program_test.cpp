@@ -5,29 +5,24 @@
 // makes one with the crash dialog off and unmanaged windows, and keeps a
 // wineserver running so each start takes a second or two instead of five.
 
-#include "tests/support/process.h"
 #include "tests/support/reference.h"
+#include "tests/support/window_run.h"
 #include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using testsupport::kPictureSize;
-using testsupport::Process;
-using testsupport::ProcessOptions;
 
 // Wine starting cold on a busy two-core machine is slow; none of these is
 // expected to be reached.
 constexpr auto kWindowTimeout = 60s;
-constexpr auto kPictureTimeout = 20s;
 constexpr auto kExitTimeout = 30s;
 
 std::string EnvOr(const char* name, const char* fallback)
@@ -36,18 +31,19 @@ std::string EnvOr(const char* name, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-ProcessOptions WineOptions(const std::string& display)
+// glowfield.exe under Wine on a window run's own Xvfb.
+testsupport::WindowRun::Options WineRun()
 {
-    ProcessOptions opts;
-    opts.argv = {EnvOr("GLOWFIELD_TEST_WINE", GLOWFIELD_WINE_PATH),
-                 EnvOr("GLOWFIELD_TEST_WINDOWS_PROGRAM", GLOWFIELD_WINDOWS_PROGRAM_PATH)};
-    opts.env["DISPLAY"] = display;
+    testsupport::WindowRun::Options run;
+    run.argv = {EnvOr("GLOWFIELD_TEST_WINE", GLOWFIELD_WINE_PATH),
+                EnvOr("GLOWFIELD_TEST_WINDOWS_PROGRAM", GLOWFIELD_WINDOWS_PROGRAM_PATH)};
     // Wine's own diagnostics go to stderr; keep only the loader's errors (a
     // missing DLL is otherwise silent).
-    opts.env["WINEDEBUG"] = "-all,err+module";
-    opts.env["WINEARCH"] = "win64";
-    opts.env["SDL_VIDEODRIVER"] = std::nullopt;
-    return opts;
+    run.env["WINEDEBUG"] = "-all,err+module";
+    run.env["WINEARCH"] = "win64";
+    // The Windows SDL2 picks its own driver.
+    run.env["SDL_VIDEODRIVER"] = std::nullopt;
+    return run;
 }
 
 // Without a window manager Wine draws the frame itself, inside the X window:
@@ -69,69 +65,41 @@ testsupport::WindowImage ClientArea(const testsupport::WindowImage& window)
     return client;
 }
 
-// The first captures may come before the first present: poll, with a bound.
-// Returns "" once the client area is the reference picture, else what
-// differed last.
-std::string WaitForReferencePicture(const testsupport::X11Connection& x,
-                                    testsupport::WindowId window)
+// "" once the client area is the reference picture, else what differs.
+std::string ClientDifferences(const testsupport::WindowImage& window)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
-    std::string last = "no capture";
-    for (;;) {
-        if (const auto image = testsupport::CaptureWindow(x, window)) {
-            const testsupport::WindowImage client = ClientArea(*image);
-            last =
-                client.pixels.empty()
-                    ? "window of " + std::to_string(image->width) + " x " +
-                          std::to_string(image->height) + " is too small"
-                    : testsupport::DescribeDifferences(client.pixels, client.width, client.height);
-            if (last.empty())
-                return last;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return last;
-        std::this_thread::sleep_for(20ms);
-    }
+    const testsupport::WindowImage client = ClientArea(window);
+    if (client.pixels.empty())
+        return "window of " + std::to_string(window.width) + " x " + std::to_string(window.height) +
+               " is too small";
+    return testsupport::DescribeDifferences(client.pixels, client.width, client.height);
 }
 
 TEST(WineProgram, ClientAreaIsTheReferencePicture)
 {
-    testsupport::XvfbServer xvfb;
-    Process program(WineOptions(xvfb.Display()));
-    testsupport::X11Connection x(xvfb.Display());
-    const auto window = testsupport::WaitForWindow(x, "Glowfield", kWindowTimeout);
-    ASSERT_TRUE(window) << "no window titled Glowfield; stderr:\n" << program.StderrSoFar();
-
-    EXPECT_EQ(WaitForReferencePicture(x, *window), "")
+    testsupport::WindowRun run(WineRun());
+    EXPECT_EQ(run.WaitForPicture("Glowfield", ClientDifferences, kWindowTimeout), "")
         << "the client area does not show the reference picture";
-
-    ASSERT_TRUE(testsupport::SendCloseRequest(x, *window));
-    const auto r = program.Wait(kExitTimeout);
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe() << "\nstderr:\n" << r.err;
+    testsupport::ExpectCleanExit(run.Close(kExitTimeout));
 }
 
 TEST(WineProgram, CloseRequestEndsItWithStatusZeroAndNoOutput)
 {
-    testsupport::XvfbServer xvfb;
-    Process program(WineOptions(xvfb.Display()));
-    testsupport::X11Connection x(xvfb.Display());
-    const auto window = testsupport::WaitForWindow(x, "Glowfield", kWindowTimeout);
-    ASSERT_TRUE(window) << "no window titled Glowfield; stderr:\n" << program.StderrSoFar();
-    ASSERT_TRUE(program.Running());
+    testsupport::WindowRun run(WineRun());
+    const auto window = testsupport::WaitForWindow(run.X(), "Glowfield", kWindowTimeout);
+    ASSERT_TRUE(window) << "no window titled Glowfield; stderr:\n" << run.Program().StderrSoFar();
+    ASSERT_TRUE(run.Program().Running());
 
-    ASSERT_TRUE(testsupport::SendCloseRequest(x, *window));
-    const auto r = program.Wait(kExitTimeout);
-    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.exitCode, 0) << "stderr:\n" << r.err;
-    EXPECT_EQ(r.out, "");
+    ASSERT_TRUE(testsupport::SendCloseRequest(run.X(), *window));
+    testsupport::ExpectCleanExit(run.Program().Wait(kExitTimeout));
 }
 
 TEST(WineProgram, UnknownVideoDriverPrintsTheInitErrorAndExitsOne)
 {
-    testsupport::XvfbServer xvfb;
-    ProcessOptions opts = WineOptions(xvfb.Display());
-    opts.env["SDL_VIDEODRIVER"] = "no_such_driver";
-    const auto r = testsupport::RunProcess(opts, kExitTimeout);
+    testsupport::WindowRun::Options options = WineRun();
+    options.env["SDL_VIDEODRIVER"] = "no_such_driver";
+    testsupport::WindowRun run(options);
+    const auto r = run.Program().Wait(kExitTimeout);
     ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
     EXPECT_EQ(r.exitCode, 1) << "stderr:\n" << r.err;
 

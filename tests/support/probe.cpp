@@ -1,0 +1,71 @@
+// Reaches what the program itself never calls, one command after another as
+// the arguments give them, so a test can run it under the shim and match what
+// it prints with the SDL2 calls underneath:
+//   screen         CScreen::Init of a 64 x 48 window, no frame buffer
+//   clear R G B A  CScreen::Clear with that colour (red first)
+//   present        CScreen::Present
+//   shutdown       CScreen::Shutdown
+//   timer          CSDL::Init with the timer subsystem alone
+//   quit           CSDL::Quit
+//   start          CInput::StartTimer, then prints "mark <timerStart>"
+//   read           prints "reading <CInput::ElapsedMs as a hex float>" (exact)
+//   delay N        CInput::Delay(N)
+#include "platform/color.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/sdl.h"
+
+#include <SDL.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The next argument as a number; ends the probe when there is none.
+unsigned long Number(int& i, int argc, char* argv[])
+{
+    if (i + 1 >= argc) {
+        std::fprintf(stderr, "probe: %s needs a number\n", argv[i]);
+        std::exit(2);
+    }
+    return std::strtoul(argv[++i], nullptr, 10);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* command = argv[i];
+        if (std::strcmp(command, "screen") == 0) {
+            g_screen.Init("Glowfield probe", 64, 48);
+        } else if (std::strcmp(command, "clear") == 0) {
+            std::uint8_t rgba[4];
+            for (std::uint8_t& c : rgba)
+                c = static_cast<std::uint8_t>(Number(i, argc, argv));
+            g_screen.Clear(CColor(rgba[0], rgba[1], rgba[2], rgba[3]));
+        } else if (std::strcmp(command, "present") == 0) {
+            g_screen.Present();
+        } else if (std::strcmp(command, "shutdown") == 0) {
+            g_screen.Shutdown();
+        } else if (std::strcmp(command, "timer") == 0) {
+            g_sdl.Init(SDL_INIT_TIMER);
+        } else if (std::strcmp(command, "quit") == 0) {
+            g_sdl.Quit();
+        } else if (std::strcmp(command, "start") == 0) {
+            g_input.StartTimer();
+            std::printf("mark %" PRIu64 "\n", g_input.timerStart);
+        } else if (std::strcmp(command, "read") == 0) {
+            std::printf("reading %a\n", static_cast<double>(g_input.ElapsedMs()));
+        } else if (std::strcmp(command, "delay") == 0) {
+            g_input.Delay(static_cast<std::uint32_t>(Number(i, argc, argv)));
+        } else {
+            std::fprintf(stderr, "probe: unknown command %s\n", command);
+            return 2;
+        }
+    }
+    return 0;
+}

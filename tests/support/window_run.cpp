@@ -1,0 +1,65 @@
+#include "tests/support/window_run.h"
+
+#include "tests/support/paths.h"
+#include "tests/support/reference.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+WindowRun::WindowRun(Options options)
+{
+    ProcessOptions p;
+    p.argv = options.argv.empty() ? std::vector<std::string>{ProgramPath()} : options.argv;
+    p.env = X11Env(dir_, xvfb_);
+    for (auto& [name, value] : options.env)
+        p.env[name] = value;
+    if (options.shim)
+        p.env = WithShim(p.env, Log());
+    process_ = std::make_unique<Process>(p);
+    x_ = std::make_unique<X11Connection>(xvfb_.Display());
+}
+
+std::string
+WindowRun::WaitForPicture(const std::string& title,
+                          const std::function<std::string(const WindowImage&)>& differences,
+                          std::chrono::milliseconds timeout)
+{
+    std::string last = "no window titled " + title;
+    const WindowCapture found = WaitForWindowImage(
+        *x_, title,
+        [&](const WindowImage& image) {
+            last = differences(image);
+            return last.empty();
+        },
+        timeout);
+    if (!found.accepted)
+        return last + "\nstderr:\n" + process_->StderrSoFar();
+    window_ = found.window;
+    return "";
+}
+
+std::string WindowRun::WaitForReferencePicture(std::chrono::milliseconds timeout)
+{
+    return WaitForPicture("Glowfield", ReferenceDifferences, timeout);
+}
+
+ProcessResult WindowRun::Close(std::chrono::milliseconds timeout)
+{
+    EXPECT_TRUE(SendCloseRequest(*x_, window_));
+    return process_->Wait(timeout);
+}
+
+std::string ReferenceDifferences(const WindowImage& image)
+{
+    return DescribeDifferences(image.pixels, image.width, image.height);
+}
+
+void ExpectCleanExit(const ProcessResult& result)
+{
+    ASSERT_TRUE(result.exited) << result.Describe() << "\nstderr:\n" << result.err;
+    EXPECT_EQ(result.exitCode, 0) << "stderr:\n" << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+} // namespace testsupport
