@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 CScreen g_screen;
 
 CScreen::CScreen() : pixels(nullptr) {}
@@ -50,6 +54,15 @@ void CScreen::Present()
         g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
     }
     g_sdl.RenderPresent(renderer);
+#ifdef __EMSCRIPTEN__
+    // A browser page shows nothing and handles no input until the script
+    // returns to it, and the frame loop never returns. Under Asyncify a
+    // zero-length sleep unwinds the loop to the browser and resumes it on the
+    // next turn of the event loop, so the loop (and every program on this
+    // framework) stays as it is on the desktop, and the pause comes once a
+    // frame, right after it has been presented.
+    emscripten_sleep(0);
+#endif
 }
 
 void CScreen::Shutdown()
