@@ -22,8 +22,6 @@ add_link_options(
   -sALLOW_MEMORY_GROWTH
   # exit() and a return from main end the runtime, so the page learns the
   # status through Module.onExit.
-  -sEXIT_RUNTIME
-  # The page fills the environment from its address before main runs.
-  -sEXPORTED_RUNTIME_METHODS=ENV)
+  -sEXIT_RUNTIME)
 
 set(GLOWFIELD_WEB_DIR "${PROJECT_BINARY_DIR}/web")

@@ -58,9 +58,10 @@ void CScreen::Present()
     // A browser page shows nothing and handles no input until the script
     // returns to it, and the frame loop never returns. Under Asyncify a
     // zero-length sleep unwinds the loop to the browser and resumes it on the
-    // next turn of the event loop, so the loop (and every program on this
-    // framework) stays as it is on the desktop, and the pause comes once a
-    // frame, right after it has been presented.
+    // next turn of its event loop, so the loop (and every program on this
+    // framework) stays as it is on the desktop. This is the one pause per
+    // frame, right after the frame has been presented (SDL's own are off, see
+    // CSDL::Init).
     emscripten_sleep(0);
 #endif
 }

@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <stdlib.h>
+#endif
+
 CSDL g_sdl;
 
 void CSDL::Fatal(const char* name)
@@ -15,6 +20,13 @@ void CSDL::Fatal(const char* name)
 
 void CSDL::Init(std::uint32_t flags)
 {
+#ifdef __EMSCRIPTEN__
+    // CScreen::Present hands control back to the browser once a frame. SDL
+    // would pause again inside every buffer swap, and each pause waits for a
+    // turn of the browser's timers (about 4 ms), so SDL's own pauses are off
+    // unless the environment says otherwise.
+    setenv("SDL_EMSCRIPTEN_ASYNCIFY", "0", 0);
+#endif
     if (SDL_Init(flags) != 0)
         Fatal("CSDL::Init");
 }
@@ -94,7 +106,13 @@ void CSDL::Quit()
 
 void CSDL::Delay(std::uint32_t ms)
 {
+#ifdef __EMSCRIPTEN__
+    // Without SDL's pauses SDL_Delay would spin; this waits on the browser's
+    // timer and lets the page run meanwhile.
+    emscripten_sleep(ms);
+#else
     SDL_Delay(ms);
+#endif
 }
 
 std::int32_t CSDL::PollEvent(SDL_Event* event)

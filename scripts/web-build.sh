@@ -55,6 +55,9 @@ out=dist/glowfield-web
 zip=dist/glowfield-$(glowfield_version)-web.zip
 rm -rf "$out" "$zip"
 mkdir -p "$out"
-cp build/web/web/*.html build/web/web/*.js build/web/web/*.wasm "$out"/
+# The program and the examples; the benchmark pages stay in build/web/web.
+for page in index:glowfield lines:glowfield_lines boxes:glowfield_boxes; do
+  cp "build/web/web/${page%%:*}.html" "build/web/web/${page#*:}.js" "build/web/web/${page#*:}.wasm" "$out"/
+done
 (cd "$out" && cmake -E tar cf "../$(basename "$zip")" --format=zip -- *)
 log "wrote $zip:" "$out"/*
