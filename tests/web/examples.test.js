@@ -5,8 +5,8 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { after, before, describe, it } = require("node:test");
-const { capture, frames, hex, launch, open, serve } = require("./support");
+const { describe, it } = require("node:test");
+const { capture, frames, hex, open, session } = require("./support");
 
 const W = 640;
 const H = 480;
@@ -20,21 +20,10 @@ const BOXES = {
   palette: [rgb(220, 60, 50), rgb(40, 140, 220)],
 };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const s = session();
 
 async function openExample(name) {
-  const opened = await open(browser, `${server.url}${name}.html`, { width: W, height: H + 40 });
+  const opened = await open(s.browser, `${s.server.url}${name}.html`, { width: W, height: H + 40 });
   await frames(opened.page, 2);
   const size = await opened.page.$eval("#canvas", (c) => [c.width, c.height]);
   assert.deepEqual(size, [W, H]);

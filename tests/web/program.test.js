@@ -4,8 +4,8 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { after, before, describe, it } = require("node:test");
-const { capture, exitStatus, frames, hex, launch, open, output, serve } = require("./support");
+const { describe, it } = require("node:test");
+const { capture, exitStatus, frames, hex, open, output, session } = require("./support");
 
 const SIZE = 600;
 
@@ -20,29 +20,19 @@ function referenceGrey(x, y) {
   return g;
 }
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const s = session();
 
 describe("the program's page", () => {
   it("shows the reference picture at all 360,000 pixels of the canvas", async () => {
-    const { page, errors } = await open(browser, server.url + "index.html", { width: SIZE, height: SIZE + 50 });
+    const { page, errors } = await open(s.browser, s.server.url + "index.html", { width: SIZE, height: SIZE + 50 });
     await frames(page, 3);
     const size = await page.$eval("#canvas", (c) => {
       const r = c.getBoundingClientRect();
       return [c.width, c.height, r.left, r.top, r.width, r.height];
     });
     assert.deepEqual(size, [SIZE, SIZE, 0, 0, SIZE, SIZE], "canvas size and place [w, h, left, top, css w, css h]");
-    const shot = await capture(page, SIZE, SIZE, "glowfield-page");
+    // The whole view (the canvas and the page below it), compared on the canvas.
+    const shot = await capture(page, SIZE, SIZE + 50, "glowfield-page");
     const wrong = [];
     let count = 0;
     for (let y = 0; y < SIZE; y++) {
@@ -65,7 +55,7 @@ describe("the program's page", () => {
   });
 
   it("keeps drawing: frames go on while the page stays responsive", async () => {
-    const { page } = await open(browser, server.url + "index.html");
+    const { page } = await open(s.browser, s.server.url + "index.html");
     await frames(page, 3);
     // A timer of the page's own fires between frames.
     const ticks = await page.evaluate(() => new Promise((resolve) => {
@@ -83,7 +73,7 @@ describe("a checked call that fails", () => {
   // from its address; no such driver makes SDL_Init fail.
   for (const name of ["index", "lines", "boxes"]) {
     it(`${name}.html shows exactly one fatal line and ends with status 1`, async () => {
-      const { page, consoleLines } = await open(browser, `${server.url}${name}.html?SDL_VIDEODRIVER=nosuchdriver`);
+      const { page, consoleLines } = await open(s.browser, `${s.server.url}${name}.html?SDL_VIDEODRIVER=nosuchdriver`);
       assert.equal(await exitStatus(page), 1);
       const text = await output(page);
       const lines = text.split("\n").filter((l) => l !== "");

@@ -7,6 +7,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const zlib = require("node:zlib");
+const { after, before } = require("node:test");
 const puppeteer = require("puppeteer-core");
 
 // The folder of pages under test, set by scripts/test-web.sh.
@@ -60,6 +61,21 @@ function launch() {
   // Chromium's sandbox refuses to start as root; elsewhere it stays on.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, protocolTimeout: TIMEOUT_MS });
+}
+
+// For a test file: a server and a browser, started before its tests and
+// ended after them. The returned object holds them as `server` and `browser`.
+function session() {
+  const s = { server: null, browser: null };
+  before(async () => {
+    s.server = await serve();
+    s.browser = await launch();
+  });
+  after(async () => {
+    if (s.browser) await s.browser.close();
+    if (s.server) await s.server.close();
+  });
+  return s;
 }
 
 // Counts the draw calls of every WebGL context the page makes: SDL's renderer
@@ -184,4 +200,4 @@ function decodePng(buf) {
 
 const hex = (c) => "0x" + c.toString(16).padStart(6, "0");
 
-module.exports = { PAGES, serve, launch, open, frames, exitStatus, output, capture, decodePng, hex };
+module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, hex };
