@@ -16,9 +16,13 @@ endif()
 add_compile_options(-msimd128)
 
 add_link_options(
-  # The frame loop stays a loop; CScreen::Present hands control back to the
-  # browser after each frame (see platform/screen.cpp).
+  # The frame loop stays a loop; CSDL::RenderPresent hands control back to
+  # the browser after each frame (see platform/sdl.cpp). The program pauses
+  # only there and in CSDL::Delay, both reached by direct calls from main, so
+  # calls through function pointers need no instrumentation: smaller, faster
+  # code, and quicker links.
   -sASYNCIFY
+  -sASYNCIFY_IGNORE_INDIRECT
   -sALLOW_MEMORY_GROWTH
   # exit() and a return from main end the runtime, so the page learns the
   # status through Module.onExit.

@@ -4,10 +4,6 @@
 
 #include <cstring>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 CScreen g_screen;
 
 CScreen::CScreen() : pixels(nullptr) {}
@@ -54,16 +50,6 @@ void CScreen::Present()
         g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
     }
     g_sdl.RenderPresent(renderer);
-#ifdef __EMSCRIPTEN__
-    // A browser page shows nothing and handles no input until the script
-    // returns to it, and the frame loop never returns. Under Asyncify a
-    // zero-length sleep unwinds the loop to the browser and resumes it on the
-    // next turn of its event loop, so the loop (and every program on this
-    // framework) stays as it is on the desktop. This is the one pause per
-    // frame, right after the frame has been presented (SDL's own are off, see
-    // CSDL::Init).
-    emscripten_sleep(0);
-#endif
 }
 
 void CScreen::Shutdown()
