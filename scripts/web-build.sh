@@ -37,9 +37,11 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 unset EM_CACHE
 
 # --- SDL2, built with Emscripten once -----------------------------------------
-# Only what the framework uses: video (WebGL), events and timers.
+# Only what the framework uses: video (WebGL), events and timers. SDL's
+# configure step runs emcc a few hundred times; skipping its toolchain check
+# on each run saves a good part of a minute.
 sdl2_build_cached Emscripten "$sdl2_prefix" "$recipe" "$jobs" \
-  emcmake cmake -G Ninja \
+  env EMCC_SKIP_SANITY_CHECK=1 emcmake cmake -G Ninja \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
   -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
