@@ -16,7 +16,9 @@
 namespace {
 
 constexpr int kSize = 600;
-constexpr int kWarmUpFrames = 20;
+// Long enough for a browser to have swapped its first, quick build of the
+// WebAssembly for its optimised one, which it makes in the background.
+constexpr float kWarmUpMs = 500.0f;
 // A browser's clock is coarse (0.1 ms in Chromium), so frames are timed in
 // batches and the median batch is taken.
 constexpr int kBatches = 25;
@@ -34,7 +36,8 @@ int main(int /*argc*/, char* /*argv*/[])
     const CVector2 centre(300.0f, 300.0f);
     const ShadePath path = ShadePath::kBaseline;
 
-    for (int i = 0; i < kWarmUpFrames; ++i)
+    g_input.StartTimer();
+    while (g_input.ElapsedMs() < kWarmUpMs)
         ShadeDistanceWith(path, centre);
 
     std::vector<float> perFrame;
