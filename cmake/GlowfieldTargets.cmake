@@ -35,6 +35,33 @@ function(glowfield_runtime_dll target)
   endif()
 endfunction()
 
+# On the web a program is a .js and a .wasm that a page loads (linking
+# straight to .html is broken in the Emscripten of Debian 12): the page of
+# glowfield is index.html, that of glowfield_<x> is <x>.html, all in
+# <build>/web/.
+function(glowfield_web_page target)
+  if(NOT EMSCRIPTEN)
+    return()
+  endif()
+  if(target STREQUAL "glowfield")
+    set(page index)
+  else()
+    string(REGEX REPLACE "^glowfield_" "" page "${target}")
+  endif()
+  # The per-configuration folder wins over a plain RUNTIME_OUTPUT_DIRECTORY
+  # that the caller may set afterwards: the page needs its script beside it.
+  set_target_properties(${target} PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${GLOWFIELD_WEB_DIR}")
+  foreach(config Debug Release RelWithDebInfo MinSizeRel ${CMAKE_BUILD_TYPE})
+    string(TOUPPER "${config}" config)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY_${config} "${GLOWFIELD_WEB_DIR}")
+  endforeach()
+  set(GLOWFIELD_PAGE_SCRIPT "${target}.js")
+  set(GLOWFIELD_PAGE_TITLE "${target}")
+  configure_file("${PROJECT_SOURCE_DIR}/platform/web/page.html.in"
+    "${GLOWFIELD_WEB_DIR}/${page}.html" @ONLY)
+endfunction()
+
 # glowfield_program(<name> <sources...>)
 # A program with its own main: SDL2's entry library supplies the process
 # entry where the platform has one (it turns the Windows command line into
@@ -44,6 +71,7 @@ function(glowfield_program name)
   target_link_libraries(${name} PRIVATE glowfield_main)
   glowfield_warnings(${name})
   glowfield_runtime_dll(${name})
+  glowfield_web_page(${name})
 endfunction()
 
 # glowfield_framework_library(<name> <sources...>)

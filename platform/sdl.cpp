@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <stdlib.h>
+#endif
+
 CSDL g_sdl;
 
 namespace {
@@ -61,6 +66,15 @@ void CSDL::Fatal(const char* name, const char* text)
 
 void CSDL::Init(std::uint32_t flags)
 {
+#ifdef __EMSCRIPTEN__
+    // RenderPresent hands control back to the browser once a frame. SDL
+    // would pause again inside every buffer swap, and each pause waits for a
+    // turn of the browser's timers (about 4 ms), so SDL's own pauses are off.
+    // They must be: the build lets Asyncify pause only in direct calls (see
+    // cmake/GlowfieldWeb.cmake), and SDL's would come through its renderer's
+    // function pointers.
+    setenv("SDL_EMSCRIPTEN_ASYNCIFY", "0", 1);
+#endif
     if (SDL_Init(flags) != 0)
         Fatal("CSDL::Init");
     // With no display to open, SDL2 quietly settles for a driver without a
@@ -150,7 +164,13 @@ void CSDL::Quit()
 
 void CSDL::Delay(std::uint32_t ms)
 {
+#ifdef __EMSCRIPTEN__
+    // Without SDL's pauses SDL_Delay would spin; this waits on the browser's
+    // timer and lets the page run meanwhile.
+    emscripten_sleep(ms);
+#else
     SDL_Delay(ms);
+#endif
 }
 
 std::int32_t CSDL::PollEvent(SDL_Event* event)
@@ -161,6 +181,15 @@ std::int32_t CSDL::PollEvent(SDL_Event* event)
 void CSDL::RenderPresent(SDL_Renderer* renderer)
 {
     SDL_RenderPresent(renderer);
+#ifdef __EMSCRIPTEN__
+    // A browser page shows nothing and handles no input until the script
+    // returns to it, and the frame loop never returns. Under Asyncify a
+    // zero-length sleep unwinds the loop to the browser and resumes it on the
+    // next turn of its event loop, so the loop (and every program on this
+    // framework) stays as it is on the desktop. This is the one pause per
+    // frame, right after the frame has been presented.
+    emscripten_sleep(0);
+#endif
 }
 
 std::uint64_t CSDL::GetPerformanceCounter()

@@ -36,19 +36,7 @@ recipe=2
 log() { printf '[windows-build] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
 
-# Commands that need root: as root, through sudo where there is one, or else
-# one message with the command to run as root.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo "$@"
-  else
-    log "this step needs root and there is no sudo; run as root, then this script again:"
-    log "  $*"
-    exit 1
-  fi
-}
+. scripts/lib/sdl2-source.sh
 
 # --- packages -----------------------------------------------------------------
 packages=(
@@ -64,79 +52,10 @@ t=$(date +%s)
 bash scripts/deps.sh "${packages[@]}"
 log "packages checked in $(elapsed "$t")"
 
-# --- SDL2's source package ------------------------------------------------------
-# Turns on deb-src for the entries that already give Debian's binary packages
-# (Debian 12's debian.sources, or Debian lines of an older sources.list). Only
-# entries without deb-src are touched, so running it again changes nothing.
-enable_deb_src() {
-  local f=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$f" ]; then
-    as_root sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$f"
-  fi
-  f=/etc/apt/sources.list
-  if [ -f "$f" ] && ! grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$f"; then
-    grep -E '^[[:space:]]*deb[[:space:]].*debian' "$f" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' |
-      as_root tee -a "$f" >/dev/null || true
-  fi
-}
-
-# The .dsc name of the libsdl2 source that apt would fetch, e.g.
-# libsdl2_2.26.5+dfsg-1.dsc.
-sdl2_dsc() {
-  apt-get source --print-uris -qq libsdl2 2>/dev/null | awk '$2 ~ /\.dsc$/ && !n++ {print $2}'
-}
-
-dsc=$(sdl2_dsc || true)
-if [ -z "$dsc" ]; then
-  log "enabling deb-src entries"
-  enable_deb_src
-  as_root apt-get update
-  dsc=$(sdl2_dsc || true)
-fi
-[ -n "$dsc" ] || { log "no source package for libsdl2 in apt's sources"; exit 1; }
-sdl2_version=${dsc#libsdl2_}
-sdl2_version=${sdl2_version%.dsc}
-stamp="$sdl2_version recipe $recipe"
-
 # --- SDL2, cross-built once ------------------------------------------------------
-if [ "$(cat "$sdl2_prefix/.glowfield-stamp" 2>/dev/null || true)" = "$stamp" ]; then
-  log "SDL2 $sdl2_version for Windows: cached in $sdl2_prefix"
-else
-  log "SDL2 $sdl2_version for Windows: building into $sdl2_prefix"
-  mkdir -p "$cache"
-  work=$(mktemp -d "$cache/sdl2-build.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  t=$(date +%s)
-  # As root, apt would warn that its unprivileged user cannot write here.
-  sandbox=()
-  [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
-  (cd "$work" && apt-get source -qq "${sandbox[@]}" libsdl2 >/dev/null)
-  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n1)
-  [ -n "$src" ] || { log "apt-get source gave no libsdl2 folder"; exit 1; }
-  log "source fetched in $(elapsed "$t")"
-
-  t=$(date +%s)
-  cmake -S "$src" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$sdl2_prefix.new" \
-    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
-    >"$work/configure.log" 2>&1 || { tail -n 50 "$work/configure.log"; exit 1; }
-  log "SDL2 configured in $(elapsed "$t")"
-
-  t=$(date +%s)
-  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
-    { tail -n 50 "$work/build.log"; exit 1; }
-  log "SDL2 built in $(elapsed "$t") with $jobs jobs"
-
-  rm -rf "$sdl2_prefix.new"
-  cmake --install "$work/build" >/dev/null
-  echo "$stamp" >"$sdl2_prefix.new/.glowfield-stamp"
-  rm -rf "$sdl2_prefix"
-  mv "$sdl2_prefix.new" "$sdl2_prefix"
-  rm -rf "$work"
-  trap - EXIT
-fi
+sdl2_build_cached Windows "$sdl2_prefix" "$recipe" "$jobs" \
+  cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
 
 # --- Glowfield ----------------------------------------------------------------------
 t=$(date +%s)

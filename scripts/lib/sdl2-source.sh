@@ -1,0 +1,111 @@
+# SDL2's source from Debian's own source package, for the builds that make
+# SDL2 for another target (Windows, the web). Sourced, never run; expects
+# set -euo pipefail and a log function from the script that sources it.
+
+# Commands that need root: as root, through sudo where there is one, or else
+# one message with the command to run as root.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    log "this step needs root and there is no sudo; run as root, then this script again:"
+    log "  $*"
+    exit 1
+  fi
+}
+
+# Turns on deb-src for the entries that already give Debian's binary packages
+# (Debian 12's debian.sources, or Debian lines of an older sources.list). Only
+# entries without deb-src are touched, so running it again changes nothing.
+sdl2_enable_deb_src() {
+  local f=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$f" ]; then
+    as_root sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$f"
+  fi
+  f=/etc/apt/sources.list
+  if [ -f "$f" ] && ! grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$f"; then
+    grep -E '^[[:space:]]*deb[[:space:]].*debian' "$f" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' |
+      as_root tee -a "$f" >/dev/null || true
+  fi
+}
+
+# The .dsc name of the libsdl2 source that apt would fetch, e.g.
+# libsdl2_2.26.5+dfsg-1.dsc.
+sdl2_dsc() {
+  apt-get source --print-uris -qq libsdl2 2>/dev/null | awk '$2 ~ /\.dsc$/ && !n++ {print $2}'
+}
+
+# Prints the version of the libsdl2 source package (e.g. 2.26.5+dfsg-1),
+# turning on deb-src first when apt has no source entries yet.
+sdl2_source_version() {
+  local dsc
+  dsc=$(sdl2_dsc || true)
+  if [ -z "$dsc" ]; then
+    log "enabling deb-src entries"
+    sdl2_enable_deb_src
+    as_root apt-get update >&2
+    dsc=$(sdl2_dsc || true)
+  fi
+  [ -n "$dsc" ] || { log "no source package for libsdl2 in apt's sources"; return 1; }
+  dsc=${dsc#libsdl2_}
+  echo "${dsc%.dsc}"
+}
+
+# Fetches and unpacks the source into the folder $1 and prints the path of
+# the unpacked tree.
+sdl2_fetch_source() {
+  local into=$1 src
+  # As root, apt would warn that its unprivileged user cannot write here.
+  local sandbox=()
+  [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
+  (cd "$into" && apt-get source -qq "${sandbox[@]}" libsdl2 >/dev/null)
+  src=$(find "$into" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n1)
+  [ -n "$src" ] || { log "apt-get source gave no libsdl2 folder"; return 1; }
+  echo "$src"
+}
+
+# sdl2_build_cached WHAT PREFIX RECIPE JOBS CONFIGURE...
+# Builds SDL2 from Debian's source and installs it into PREFIX, unless PREFIX
+# already holds the same source version built by the same RECIPE (bump it
+# when the build changes). CONFIGURE is the CMake configure command up to its
+# options (e.g. `cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE=...`, or the same after
+# `emcmake`); the source, build and install folders are added here. WHAT
+# names the target in the log.
+sdl2_build_cached() {
+  local what=$1 prefix=$2 recipe=$3 jobs=$4 version stamp work src t
+  shift 4
+  version=$(sdl2_source_version)
+  stamp="$version recipe $recipe"
+  if [ "$(cat "$prefix/.glowfield-stamp" 2>/dev/null || true)" = "$stamp" ]; then
+    log "SDL2 $version for $what: cached in $prefix"
+    return 0
+  fi
+  log "SDL2 $version for $what: building into $prefix"
+  mkdir -p "$(dirname "$prefix")"
+  work=$(mktemp -d "$(dirname "$prefix")/sdl2-build.XXXXXX")
+  # shellcheck disable=SC2064 # the folder is known now
+  trap "rm -rf '$work'" EXIT
+  t=$(date +%s)
+  src=$(sdl2_fetch_source "$work")
+  log "source fetched in $(($(date +%s) - t)) s"
+
+  t=$(date +%s)
+  "$@" -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.new" \
+    >"$work/configure.log" 2>&1 || { tail -n 50 "$work/configure.log"; return 1; }
+  log "SDL2 configured in $(($(date +%s) - t)) s"
+
+  t=$(date +%s)
+  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    { tail -n 50 "$work/build.log"; return 1; }
+  log "SDL2 built in $(($(date +%s) - t)) s with $jobs jobs"
+
+  rm -rf "$prefix.new"
+  cmake --install "$work/build" >/dev/null
+  echo "$stamp" >"$prefix.new/.glowfield-stamp"
+  rm -rf "$prefix"
+  mv "$prefix.new" "$prefix"
+  rm -rf "$work"
+  trap - EXIT
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the web pages (scripts/web-build.sh) and tests them in Debian's
+# Chromium, headless, with WebGL on its software rasteriser: the program's
+# picture at every pixel, both examples under real mouse events, the fatal
+# path. Then the benchmark: the shading time per frame in the browser next to
+# the native build's, and the browser's frame rates. Ends with the line
+# "N passed, N failed" and a non-zero status when anything failed.
+#
+# Environment, beside web-build.sh's:
+#   GLOWFIELD_CHROMIUM   the browser (default: /usr/bin/chromium)
+#   GLOWFIELD_WEB_SHOTS  where the tests' screenshots go (default: build/web-tests/shots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib/common.sh
+
+log() { printf '[test-web] %s\n' "$*" >&2; }
+elapsed() { echo "$(($(date +%s) - $1)) s"; }
+start=$(date +%s)
+
+bash scripts/web-build.sh
+
+# --- what the tests and the native side of the benchmark need ----------------------
+t=$(date +%s)
+packages=(chromium nodejs cmake ninja-build g++ pkg-config libsdl2-dev)
+# npm comes with some builds of node; Debian has it as a package of its own.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+bash scripts/deps.sh "${packages[@]}"
+
+# The test driver's packages, exactly as locked; never a browser of their own.
+export PUPPETEER_SKIP_DOWNLOAD=1
+stamp=$(sha256sum tests/web/package-lock.json | cut -d' ' -f1)
+if [ "$(cat tests/web/node_modules/.glowfield-stamp 2>/dev/null || true)" != "$stamp" ]; then
+  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  echo "$stamp" >tests/web/node_modules/.glowfield-stamp
+fi
+log "packages checked in $(elapsed "$t")"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- the browser tests ------------------------------------------------------------------
+t=$(date +%s)
+export GLOWFIELD_WEB_DIR=$PWD/dist/glowfield-web
+export GLOWFIELD_WEB_SHOTS=${GLOWFIELD_WEB_SHOTS:-$PWD/build/web-tests/shots}
+# Readable results on the console, and TAP to count them.
+status=0
+node --test --test-reporter=spec --test-reporter-destination=stdout \
+  --test-reporter=tap --test-reporter-destination="$work/results.tap" \
+  tests/web/program.test.js tests/web/examples.test.js || status=$?
+counts=$(awk '/^# (pass|fail|cancelled|skipped|todo) [0-9]+$/ {n[$2] = $3}
+  END { if (!("pass" in n)) exit 1; print n["pass"] + 0, n["fail"] + n["cancelled"], n["skipped"] + n["todo"] }' \
+  "$work/results.tap" 2>/dev/null || true)
+if [ -z "$counts" ]; then
+  log "the test run printed no results (status $status)"
+  tally_failed=$((tally_failed + 1))
+else
+  read -r p f s <<<"$counts"
+  [ "$status" -eq 0 ] || [ "$f" -gt 0 ] || f=1
+  tally_passed=$((tally_passed + p))
+  tally_failed=$((tally_failed + f))
+  tally_skipped=$((tally_skipped + s))
+fi
+log "browser tests in $(elapsed "$t"); screenshots in $GLOWFIELD_WEB_SHOTS"
+
+# --- the benchmark ----------------------------------------------------------------------
+# The same timing program, built natively (the baseline build of the loop) and
+# for the page; then the frame rates in the browser.
+t=$(date +%s)
+bench=0
+{
+  cmake -S . -B build/web-native -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGLOWFIELD_BUILD_TESTS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null &&
+    cmake --build build/web-native --target glowfield_shade_frame >/dev/null &&
+    echo "native:  $(build/web-native/bench/glowfield_shade_frame)" &&
+    GLOWFIELD_WEB_DIR=$PWD/build/web/web node tests/web/bench.js 3
+} || bench=$?
+[ "$bench" -eq 0 ] || log "the benchmark failed (status $bench)"
+tally_check "$bench"
+log "benchmark in $(elapsed "$t")"
+
+log "web stage in $(elapsed "$start")"
+tally_summary

@@ -1,0 +1,203 @@
+// Shared by the browser tests: a static server on 127.0.0.1, Debian's
+// Chromium driven through the DevTools protocol, a PNG decoder for its
+// screenshots, and a probe that counts the frames a page draws.
+"use strict";
+
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { after, before } = require("node:test");
+const puppeteer = require("puppeteer-core");
+
+// The folder of pages under test, set by scripts/test-web.sh.
+const PAGES = process.env.GLOWFIELD_WEB_DIR || path.resolve(__dirname, "../../dist/glowfield-web");
+const CHROMIUM = process.env.GLOWFIELD_CHROMIUM || "/usr/bin/chromium";
+// Where the screenshots go, when set.
+const SHOTS = process.env.GLOWFIELD_WEB_SHOTS || "";
+// Generous: it only matters when something hangs.
+const TIMEOUT_MS = 30000;
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+};
+
+// Serves `dir` on 127.0.0.1 at a free port; resolves to { url, close }.
+function serve(dir = PAGES) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(path.resolve(dir) + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+// Headless Chromium with WebGL on its software rasteriser.
+function launch() {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+    "--no-default-browser-check", "--disable-background-timer-throttling",
+    "--disable-renderer-backgrounding"];
+  // Chromium's sandbox refuses to start as root; elsewhere it stays on.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, protocolTimeout: TIMEOUT_MS });
+}
+
+// For a test file: a server and a browser, started before its tests and
+// ended after them. The returned object holds them as `server` and `browser`.
+function session() {
+  const s = { server: null, browser: null };
+  before(async () => {
+    s.server = await serve();
+    s.browser = await launch();
+  });
+  after(async () => {
+    if (s.browser) await s.browser.close();
+    if (s.server) await s.server.close();
+  });
+  return s;
+}
+
+// Counts the draw calls of every WebGL context the page makes: SDL's renderer
+// draws the texture once per presented frame.
+function countDraws() {
+  window.__glowfieldDraws = 0;
+  const wrap = (proto) => {
+    for (const name of ["drawArrays", "drawElements"]) {
+      const real = proto[name];
+      proto[name] = function (...a) {
+        window.__glowfieldDraws += 1;
+        return real.apply(this, a);
+      };
+    }
+  };
+  if (window.WebGLRenderingContext) wrap(WebGLRenderingContext.prototype);
+  if (window.WebGL2RenderingContext) wrap(WebGL2RenderingContext.prototype);
+}
+
+// A new page at `url`, with the draw counter in place, the console and the
+// page's errors collected. `viewport` is the size of the browser's view.
+async function open(browser, url, viewport = { width: 700, height: 700 }) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(TIMEOUT_MS);
+  await page.setViewport({ ...viewport, deviceScaleFactor: 1 });
+  const consoleLines = [];
+  const errors = [];
+  page.on("console", (m) => consoleLines.push(m.text()));
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.evaluateOnNewDocument(countDraws);
+  await page.goto(url, { waitUntil: "load" });
+  return { page, consoleLines, errors };
+}
+
+// Waits until the page has drawn `n` more frames than it had when called.
+async function frames(page, n) {
+  const start = await page.evaluate(() => window.__glowfieldDraws);
+  await page.waitForFunction((s, k) => window.__glowfieldDraws >= s + k, { polling: 10 }, start, n);
+}
+
+// Waits for the program to end; resolves to its exit status.
+async function exitStatus(page) {
+  await page.waitForFunction(() => document.body && document.body.dataset.exitStatus !== undefined);
+  return Number(await page.evaluate(() => document.body.dataset.exitStatus));
+}
+
+// The text the program wrote to standard output, as the page shows it.
+function output(page) {
+  return page.$eval("#output", (e) => e.textContent);
+}
+
+// A screenshot of the top-left width x height of the page, decoded to
+// { width, height, rgb(x, y) -> 0xRRGGBB }. Saved as NAME.png in
+// GLOWFIELD_WEB_SHOTS when that is set.
+async function capture(page, width, height, name) {
+  const png = await page.screenshot({ type: "png", clip: { x: 0, y: 0, width, height } });
+  if (SHOTS && name) {
+    fs.mkdirSync(SHOTS, { recursive: true });
+    fs.writeFileSync(path.join(SHOTS, `${name}.png`), png);
+  }
+  return decodePng(Buffer.from(png));
+}
+
+// A decoder for what Chromium writes: 8-bit RGB or RGBA, not interlaced.
+function decodePng(buf) {
+  const signature = "89504e470d0a1a0a";
+  if (buf.subarray(0, 8).toString("hex") !== signature) throw new Error("not a PNG");
+  let width = 0, height = 0, colourType = 0;
+  const idat = [];
+  for (let at = 8; at < buf.length;) {
+    const length = buf.readUInt32BE(at);
+    const type = buf.toString("latin1", at + 4, at + 8);
+    const data = buf.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      const depth = data[8];
+      colourType = data[9];
+      if (depth !== 8 || (colourType !== 2 && colourType !== 6) || data[12] !== 0)
+        throw new Error(`unsupported PNG: depth ${depth}, colour type ${colourType}, interlace ${data[12]}`);
+    } else if (type === "IDAT") {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const bpp = colourType === 6 ? 4 : 3;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp;
+  const px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? px[y * stride + i - bpp] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + i] : 0;
+      const c = i >= bpp && y > 0 ? px[(y - 1) * stride + i - bpp] : 0;
+      let v = line[i];
+      switch (filter) {
+        case 0: break;
+        case 1: v += a; break;
+        case 2: v += b; break;
+        case 3: v += (a + b) >> 1; break;
+        case 4: {
+          const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+          v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: throw new Error(`bad PNG filter ${filter}`);
+      }
+      px[y * stride + i] = v & 0xff;
+    }
+  }
+  return {
+    width,
+    height,
+    rgb: (x, y) => {
+      const i = y * stride + x * bpp;
+      return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+    },
+  };
+}
+
+const hex = (c) => "0x" + c.toString(16).padStart(6, "0");
+
+module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, hex };
