@@ -4,6 +4,7 @@
 // with status 0 on a close request.
 
 #include "platform/color.h"
+#include "tests/support/expected_picture.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/raster_reference.h"
@@ -50,10 +51,10 @@ const CColor kPalette[] = {CColor(220, 60, 50, 255), CColor(40, 140, 220, 255),
                            CColor(250, 190, 30, 255)};
 } // namespace boxes
 
-// What a window should show, as the X server reports it (0xRRGGBB).
+// What a window should show, drawn with the examples' colours.
 class Picture {
 public:
-    Picture(CColor background, CColor border) : pixels_(kWidth * kHeight, Rgb(background))
+    Picture(CColor background, CColor border) : picture_(kWidth, kHeight, Rgb(background))
     {
         Outline(0, 0, kWidth - 1, kHeight - 1, border);
     }
@@ -85,43 +86,20 @@ public:
             Set(p.first, p.second, c);
     }
 
-    // "" when the image is this picture, else the first few differences.
-    std::string Differences(const WindowImage& image) const
-    {
-        if (image.width != kWidth || image.height != kHeight)
-            return "window is " + std::to_string(image.width) + " x " +
-                   std::to_string(image.height);
-        std::ostringstream out;
-        int count = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t want = pixels_[Index(x, y)];
-                if (image.At(x, y) != want && count++ < 6)
-                    out << "(" << x << ", " << y << ") is 0x" << std::hex << image.At(x, y)
-                        << " not 0x" << want << std::dec << "; ";
-            }
-        if (count > 0)
-            out << count << " pixels differ";
-        return out.str();
-    }
+    std::string Differences(const WindowImage& image) const { return picture_.Differences(image); }
 
 private:
     static std::uint32_t Rgb(CColor c) { return c.Packed() & 0xFFFFFFu; }
-    static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; }
-    void Set(int x, int y, CColor c)
-    {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-            pixels_[Index(x, y)] = Rgb(c);
-    }
+    void Set(int x, int y, CColor c) { picture_.Set(x, y, Rgb(c)); }
 
-    std::vector<std::uint32_t> pixels_;
+    ExpectedPicture picture_;
 };
 
 // One example program on its own X server.
 class ExampleRun {
 public:
     ExampleRun(const std::string& program, std::string title, Env env = {}, bool shim = false)
-        : title_(std::move(title)), run_(WindowRun::Options{{program}, std::move(env), shim})
+        : title_(std::move(title)), run_(WindowRun::Options{{program}, std::move(env), shim, {}})
     {
     }
 
@@ -133,14 +111,9 @@ public:
             title_, [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
     }
 
-    // Pointer and buttons through XTest, as a user's mouse would give them.
-    void MoveTo(int x, int y)
-    {
-        Xdotool({"mousemove", "--window", std::to_string(run_.Window()), std::to_string(x),
-                 std::to_string(y)});
-    }
-    void Press(int button) { Xdotool({"mousedown", std::to_string(button)}); }
-    void Release(int button) { Xdotool({"mouseup", std::to_string(button)}); }
+    void MoveTo(int x, int y) { run_.MoveTo(x, y); }
+    void Press(int button) { run_.Press(button); }
+    void Release(int button) { run_.Release(button); }
 
     // Sends the window manager's close request and waits for the end.
     ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
@@ -148,16 +121,6 @@ public:
     std::string Log() const { return run_.Log(); }
 
 private:
-    void Xdotool(std::vector<std::string> args)
-    {
-        ProcessOptions options;
-        options.argv = {"xdotool"};
-        options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.env = {{"DISPLAY", run_.Xvfb().Display()}};
-        const ProcessResult r = RunProcess(options, kTimeout);
-        ASSERT_TRUE(r.exited && r.exitCode == 0) << "xdotool: " << r.Describe() << " " << r.err;
-    }
-
     std::string title_;
     WindowRun run_;
 };

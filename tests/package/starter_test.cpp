@@ -5,18 +5,15 @@
 // framework's raster code. GLOWFIELD_STARTER_PROGRAM points the test at a
 // starter built elsewhere (against the installed package, say).
 
-#include "tests/support/files.h"
-#include "tests/support/process.h"
-#include "tests/support/x11.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/expected_picture.h"
+#include "tests/support/timeouts.h"
+#include "tests/support/window_run.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +21,7 @@ namespace {
 
 using namespace testsupport;
 
-constexpr std::chrono::milliseconds kTimeout{20000};
+constexpr std::chrono::milliseconds kTimeout = Scaled(std::chrono::seconds(20));
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kHalf = 4; // the mouse square is 2 * kHalf + 1 pixels wide
@@ -44,124 +41,57 @@ std::string StarterPath()
 }
 
 // What the window should show with the pointer at (mx, my).
-class Picture {
-public:
-    Picture(int mx, int my, bool held) : pixels_(kWidth * kHeight, kBackground)
-    {
-        for (int x = 0; x < kWidth; ++x) {
-            Set(x, 0, kBorder);
-            Set(x, kHeight - 1, kBorder);
+ExpectedPicture Picture(int mx, int my, bool held)
+{
+    ExpectedPicture p(kWidth, kHeight, kBackground);
+    for (int x = 0; x < kWidth; ++x) {
+        p.Set(x, 0, kBorder);
+        p.Set(x, kHeight - 1, kBorder);
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        p.Set(0, y, kBorder);
+        p.Set(kWidth - 1, y, kBorder);
+    }
+    for (int y = 40; y < 160; ++y)
+        for (int x = 40; x < 240; ++x)
+            p.Set(x, y, kBox);
+    // From (40, 440) up to (240, 240): one step right and one up each pixel.
+    for (int i = 0; i <= 200; ++i)
+        p.Set(40 + i, 440 - i, kDiagonal);
+    for (int x = 300; x <= 600; ++x)
+        p.Set(x, 400, kRule);
+    for (int y = my - kHalf; y <= my + kHalf; ++y)
+        for (int x = mx - kHalf; x <= mx + kHalf; ++x) {
+            const bool edge =
+                x == mx - kHalf || x == mx + kHalf || y == my - kHalf || y == my + kHalf;
+            if (held || edge)
+                p.Set(x, y, kMouse);
         }
-        for (int y = 0; y < kHeight; ++y) {
-            Set(0, y, kBorder);
-            Set(kWidth - 1, y, kBorder);
-        }
-        for (int y = 40; y < 160; ++y)
-            for (int x = 40; x < 240; ++x)
-                Set(x, y, kBox);
-        // From (40, 440) up to (240, 240): one step right and one up each pixel.
-        for (int i = 0; i <= 200; ++i)
-            Set(40 + i, 440 - i, kDiagonal);
-        for (int x = 300; x <= 600; ++x)
-            Set(x, 400, kRule);
-        for (int y = my - kHalf; y <= my + kHalf; ++y)
-            for (int x = mx - kHalf; x <= mx + kHalf; ++x) {
-                const bool edge =
-                    x == mx - kHalf || x == mx + kHalf || y == my - kHalf || y == my + kHalf;
-                if (held || edge)
-                    Set(x, y, kMouse);
-            }
-    }
+    return p;
+}
 
-    // "" when the image is this picture, else the first few differences.
-    std::string Differences(const WindowImage& image) const
-    {
-        if (image.width != kWidth || image.height != kHeight)
-            return "window is " + std::to_string(image.width) + " x " +
-                   std::to_string(image.height);
-        std::ostringstream out;
-        int count = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t want = pixels_[static_cast<std::size_t>(y) * kWidth + x];
-                if (image.At(x, y) != want && count++ < 6)
-                    out << "(" << x << ", " << y << ") is 0x" << std::hex << image.At(x, y)
-                        << " not 0x" << want << std::dec << "; ";
-            }
-        if (count > 0)
-            out << count << " pixels differ";
-        return out.str();
-    }
-
-private:
-    // Only what lies inside the window is drawn.
-    void Set(int x, int y, std::uint32_t rgb)
-    {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-            pixels_[static_cast<std::size_t>(y) * kWidth + x] = rgb;
-    }
-
-    std::vector<std::uint32_t> pixels_;
-};
-
+// The starter on its own X server. The pointer starts off the window, so
+// the starter sees no motion until the test moves it.
 class StarterRun {
 public:
-    StarterRun()
-    {
-        // The pointer starts off the window, so the starter sees no motion
-        // until the test moves it.
-        Xdotool({"mousemove", "1010", "760"});
-        ProcessOptions options;
-        options.argv = {StarterPath()};
-        options.env = {{"DISPLAY", xvfb_.Display()}, {"XDG_RUNTIME_DIR", dir_.Path()}};
-        process_ = std::make_unique<Process>(options);
-        x_ = std::make_unique<X11Connection>(xvfb_.Display());
-    }
+    StarterRun() : run_(WindowRun::Options{{StarterPath()}, {}, false, {{1010, 760}}}) {}
 
     // Polls the window until it shows `picture`; "" on success, else what the
     // last capture looked like.
-    std::string WaitFor(const Picture& picture)
+    std::string WaitFor(const ExpectedPicture& picture)
     {
-        std::string differences = "no window titled Glowfield starter";
-        const WindowCapture found = WaitForWindowImage(
-            *x_, "Glowfield starter",
-            [&](const WindowImage& image) {
-                differences = picture.Differences(image);
-                return differences.empty();
-            },
-            kTimeout);
-        if (!found.accepted)
-            return differences + "\nstderr:\n" + process_->StderrSoFar();
-        window_ = found.window;
-        return "";
+        return run_.WaitForPicture(
+            "Glowfield starter",
+            [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
     }
 
-    bool MoveTo(int x, int y) { return MovePointer(*x_, window_, x, y); }
-    void Press(int button) { Xdotool({"mousedown", std::to_string(button)}); }
-    void Release(int button) { Xdotool({"mouseup", std::to_string(button)}); }
-
-    ProcessResult Close()
-    {
-        EXPECT_TRUE(SendCloseRequest(*x_, window_));
-        return process_->Wait(std::chrono::milliseconds(30000));
-    }
+    void MoveTo(int x, int y) { run_.MoveTo(x, y); }
+    void Press(int button) { run_.Press(button); }
+    void Release(int button) { run_.Release(button); }
+    ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
 
 private:
-    void Xdotool(std::vector<std::string> args)
-    {
-        ProcessOptions options;
-        options.argv = {"xdotool"};
-        options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.env = {{"DISPLAY", xvfb_.Display()}};
-        const ProcessResult r = RunProcess(options, kTimeout);
-        ASSERT_TRUE(r.exited && r.exitCode == 0) << "xdotool: " << r.Describe() << " " << r.err;
-    }
-
-    XvfbServer xvfb_;
-    TempDir dir_;
-    std::unique_ptr<Process> process_;
-    std::unique_ptr<X11Connection> x_;
-    WindowId window_ = 0;
+    WindowRun run_;
 };
 
 struct Point {
@@ -178,21 +108,18 @@ TEST(Starter, DrawsItsShapesFollowsTheMouseAndEndsWithStatusZero)
     // the lower right corner.
     const Point points[] = {{320, 240}, {100, 100}, {140, 340}, {638, 478}};
     for (const Point& p : points) {
-        ASSERT_TRUE(run.MoveTo(p.x, p.y));
+        run.MoveTo(p.x, p.y);
         ASSERT_EQ(run.WaitFor(Picture(p.x, p.y, false)), "") << "pointer at " << p.x << ", " << p.y;
     }
 
-    ASSERT_TRUE(run.MoveTo(200, 300));
+    run.MoveTo(200, 300);
     ASSERT_EQ(run.WaitFor(Picture(200, 300, false)), "");
     run.Press(1);
     ASSERT_EQ(run.WaitFor(Picture(200, 300, true)), "");
     run.Release(1);
     ASSERT_EQ(run.WaitFor(Picture(200, 300, false)), "");
 
-    const ProcessResult r = run.Close();
-    ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "");
+    ExpectCleanExit(run.Close());
 }
 
 } // namespace

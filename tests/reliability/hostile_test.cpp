@@ -145,7 +145,7 @@ class QuitSignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(QuitSignal, EndsWithACleanShutdownAndStatusZero)
 {
     const SignalCase& c = GetParam();
-    testsupport::WindowRun run({{}, {}, true});
+    testsupport::WindowRun run({{}, {}, true, {}});
     testsupport::Process& program = run.Program();
     const std::string log = run.Log();
     ASSERT_EQ(run.WaitForReferencePicture(20s), "");

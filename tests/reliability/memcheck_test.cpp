@@ -175,7 +175,10 @@ TEST(Memcheck, FramesEndedByACloseRequestLeaveNoErrorAndNothingAllocated)
 
     testsupport::TempDir dir;
     testsupport::WindowRun run(
-        {MemcheckCommand(valgrind, dir.File("memcheck.xml"), dir.File("memcheck.log")), {}, true});
+        {MemcheckCommand(valgrind, dir.File("memcheck.xml"), dir.File("memcheck.log")),
+         {},
+         true,
+         {}});
     testsupport::Process& program = run.Program();
     const std::string log = run.Log();
 

@@ -36,7 +36,7 @@ constexpr std::uint32_t kButtonUp = 0x402;
 
 TEST(Soak, LongRunUnderMouseInputStaysExactFlatAndClosesCleanly)
 {
-    testsupport::WindowRun run({{}, {}, true});
+    testsupport::WindowRun run({{}, {}, true, {}});
     testsupport::Process& program = run.Program();
     testsupport::X11Connection& conn = run.X();
     const std::string log = run.Log();

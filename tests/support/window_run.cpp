@@ -2,6 +2,7 @@
 
 #include "tests/support/paths.h"
 #include "tests/support/reference.h"
+#include "tests/support/timeouts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ WindowRun::WindowRun(Options options)
         p.env[name] = value;
     if (options.shim)
         p.env = WithShim(p.env, Log());
+    if (options.pointer)
+        Xdotool({"mousemove", std::to_string(options.pointer->first),
+                 std::to_string(options.pointer->second)});
     process_ = std::make_unique<Process>(p);
     x_ = std::make_unique<X11Connection>(xvfb_.Display());
 }
@@ -42,6 +46,32 @@ WindowRun::WaitForPicture(const std::string& title,
 std::string WindowRun::WaitForReferencePicture(std::chrono::milliseconds timeout)
 {
     return WaitForPicture("Glowfield", ReferenceDifferences, timeout);
+}
+
+void WindowRun::MoveTo(int x, int y)
+{
+    Xdotool(
+        {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+}
+
+void WindowRun::Press(int button)
+{
+    Xdotool({"mousedown", std::to_string(button)});
+}
+
+void WindowRun::Release(int button)
+{
+    Xdotool({"mouseup", std::to_string(button)});
+}
+
+void WindowRun::Xdotool(const std::vector<std::string>& args)
+{
+    ProcessOptions options;
+    options.argv = {"xdotool"};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.env = {{"DISPLAY", xvfb_.Display()}};
+    const ProcessResult r = RunProcess(options, Scaled(std::chrono::seconds(20)));
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << "xdotool: " << r.Describe() << " " << r.err;
 }
 
 ProcessResult WindowRun::Close(std::chrono::milliseconds timeout)

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -27,6 +29,8 @@ public:
         Env env;
         // Load the shim, logging to Log().
         bool shim = false;
+        // Where on the screen the pointer is when the program starts.
+        std::optional<std::pair<int, int>> pointer;
     };
 
     explicit WindowRun(Options options);
@@ -50,10 +54,18 @@ public:
     std::string WaitForReferencePicture(std::chrono::milliseconds timeout);
     WindowId Window() const { return window_; }
 
+    // The pointer and buttons through XTest (xdotool), as a user's mouse gives
+    // them: positions are in Window()'s coordinates.
+    void MoveTo(int x, int y);
+    void Press(int button);
+    void Release(int button);
+
     // Sends the close request to Window() and waits for the end.
     ProcessResult Close(std::chrono::milliseconds timeout);
 
 private:
+    void Xdotool(const std::vector<std::string>& args);
+
     XvfbServer xvfb_;
     TempDir dir_;
     std::unique_ptr<Process> process_;
