@@ -49,12 +49,13 @@ private:
     std::uint32_t word_;
 };
 
-// One line's walk over its steps inside the buffer, storing as it goes. The
-// steps are split into three stretches walked side by side, each from its own
-// state at its first step: their error terms do not depend on each other, so
-// the processor overlaps them instead of waiting on one chain of
-// compare-and-step (three measured faster than two or four here: more run
-// out of registers). A short line is walked as one stretch.
+// One line's steps inside the buffer, stored. Straight lines and exact
+// diagonals are one run of pixels. A shallow line is stored a slice (the
+// pixels of one minor coordinate) at a time. Any other is walked step by step
+// from the state the walk has there, in three stretches side by side: their
+// error terms do not depend on each other, so the processor overlaps them
+// instead of waiting on one chain of compare-and-step (three measured faster
+// than two or four here: four run out of registers).
 class LineStores {
 public:
     LineStores(const raster::Line& line, const Target& target)
@@ -72,16 +73,28 @@ public:
             StoreStraight(first, count);
             return;
         }
+        const Cursor start = CursorAt(first);
+        if (line_.B == line_.A) {
+            StoreAlong(start.index, count, aStride_ + bStride_); // every move diagonal
+            return;
+        }
+        // Slices of eight pixels and more (measured: shorter ones cost more
+        // than the walk in stretches below).
+        constexpr Coord kShortestSlice = 8;
+        if (line_.A >= kShortestSlice * line_.B) {
+            StoreSlices(start, count);
+            return;
+        }
         constexpr Coord kStretches = 3;
         constexpr Coord kShortest = 8; // steps per stretch worth the set-up
         const Coord length = count / kStretches;
         if (length < kShortest) {
-            Cursor c = CursorAt(first);
+            Cursor c = start;
             Walk(c, count);
             return;
         }
-        Cursor c[kStretches];
-        for (Coord j = 0; j < kStretches; ++j)
+        Cursor c[kStretches] = {start};
+        for (Coord j = 1; j < kStretches; ++j)
             c[j] = CursorAt(first + j * length);
         for (Coord i = 0; i < length; ++i)
             for (Coord j = 0; j < kStretches; ++j)
@@ -120,6 +133,52 @@ private:
     {
         for (Coord i = 0; i < steps; ++i)
             Step(c);
+    }
+
+    // `count` pixels from `index` on, each `run` after the one before.
+    void StoreAlong(Coord index, Coord count, Coord run) const
+    {
+        if (run == 1)
+            target_.StoreRun(target_.At(0, 0) + index, count);
+        else if (run == -1)
+            target_.StoreRun(target_.At(0, 0) + index - (count - 1), count);
+        else
+            target_.StoreStrided(target_.At(0, 0) + index, count, run);
+    }
+
+    // A line at most an eighth as steep as a diagonal, walked a slice at a
+    // time: a slice is the pixels that share one minor coordinate, a run
+    // along the major axis (a row when x is the major axis). At a slice's
+    // first step the error term e is negative, and the slice has the
+    // ceil(-e / 2B) pixels up to the step at which e + 2B*i reaches 0; with
+    // s = e + 2B*(pixels), the next slice starts at s - 2A. So a slice's
+    // length follows without walking it, and after the first it is one of
+    // two lengths, q or q + 1, where q = floor(2A / 2B).
+    void StoreSlices(Cursor c, Coord left) const
+    {
+        const Coord q = twoA_ / twoB_;
+        const Coord r = twoA_ % twoB_;
+        Coord n = (-c.err + twoB_ - 1) / twoB_;
+        if (n >= left) {
+            StoreAlong(c.index, left, aStride_);
+            return;
+        }
+        StoreAlong(c.index, n, aStride_);
+        c.index += n * aStride_ + bStride_;
+        left -= n;
+        Coord s = c.err + twoB_ * n; // in [0, 2B)
+        while (left > q) {
+            // q pixels, then the last of this slice: pixel q again, or q + 1.
+            const bool longer = s < r;
+            n = q + longer;
+            StoreAlong(c.index, q, aStride_);
+            target_.Store(c.index + (n - 1) * aStride_);
+            c.index += n * aStride_ + bStride_;
+            left -= n;
+            s += longer ? twoB_ - r : -r;
+        }
+        c.err = s - twoA_;
+        Walk(c, left);
     }
 
     // No minor step at all: one run of pixels along the major axis, stored
@@ -180,6 +239,10 @@ void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     if (columns == target.Width()) {
         // Whole rows follow each other in the buffer: one run.
         target.StoreRun(row, columns * rows);
+        return;
+    }
+    if (columns == 1) {
+        target.StoreStrided(row, rows, target.Width());
         return;
     }
     for (Coord y = 0; y < rows; ++y, row += target.Width())

@@ -262,15 +262,16 @@ TEST_P(RandomShapes, StoreWhatTheWalkStores)
 
 INSTANTIATE_TEST_SUITE_P(RasterSpans, RandomShapes, ::testing::ValuesIn(kSizes));
 
-// Lines across a large odd buffer whose visible part is just below, at and
-// above each length at which the stores begin to split it, at every slope
-// class and direction.
+// Lines in a large odd buffer, of every length up to where the stores split
+// them into stretches and beyond, at slopes either side of the one from
+// which they are stored in slices, straight, diagonal, in every direction.
 TEST(RasterSpans, LinesAroundTheSplitLengths)
 {
     Pair pair(251, 199);
     int failures = 0;
     for (std::int32_t length = 1; length <= 80; ++length)
-        for (std::int32_t minor : {0, 1, length / 3, length / 2, length - 1, length})
+        for (std::int32_t minor : {0, 1, 2, length / 16, length / 9, length / 8, length / 3,
+                                   length / 2, length - 1, length})
             for (int direction = 0; direction < 8; ++direction) {
                 const std::int32_t sa = direction & 1 ? -1 : 1;
                 const std::int32_t sb = direction & 2 ? -1 : 1;
