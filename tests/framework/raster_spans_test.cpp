@@ -5,6 +5,7 @@
 // buffer may change.
 
 #include "geometry/raster.h"
+#include "tests/framework/raster_shapes.h"
 
 #include "platform/screen.h"
 
@@ -24,21 +25,10 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-enum class Shape { kOutline, kFill, kLine };
-const Shape kShapes[] = {Shape::kOutline, Shape::kFill, Shape::kLine};
-
-const char* Name(Shape shape)
-{
-    switch (shape) {
-    case Shape::kOutline:
-        return "DrawRect";
-    case Shape::kFill:
-        return "FillRect";
-    case Shape::kLine:
-        return "DrawLine";
-    }
-    return "?";
-}
+using raster_test::Draw;
+using raster_test::kShapes;
+using raster_test::Name;
+using raster_test::Shape;
 
 constexpr std::uint32_t kSentinel = 0x5A3C1E0Fu;
 constexpr std::size_t kGuard = 40;
@@ -90,36 +80,10 @@ private:
 void StoreByWalk(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                  std::int32_t width, std::int32_t height, CColor colour, CColor* pixels)
 {
-    auto store = [&](std::int32_t x, std::int32_t y) {
-        pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width] = colour;
-    };
-    switch (shape) {
-    case Shape::kOutline:
-        raster::WalkRectOutline(x0, y0, x1, y1, width, height, store);
-        break;
-    case Shape::kFill:
-        raster::WalkRectFill(x0, y0, x1, y1, width, height, store);
-        break;
-    case Shape::kLine:
-        raster::WalkLine(x0, y0, x1, y1, width, height, store);
-        break;
-    }
-}
-
-void Draw(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-          CColor colour)
-{
-    switch (shape) {
-    case Shape::kOutline:
-        DrawRect(x0, y0, x1, y1, colour);
-        break;
-    case Shape::kFill:
-        FillRect(x0, y0, x1, y1, colour);
-        break;
-    case Shape::kLine:
-        DrawLine(x0, y0, x1, y1, colour);
-        break;
-    }
+    raster_test::WalkShape(
+        shape, x0, y0, x1, y1, width, height, [&](std::int32_t x, std::int32_t y) {
+            pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width] = colour;
+        });
 }
 
 // Two buffers of one size: g_screen draws into `drawn`, the walk stores into
