@@ -1,7 +1,7 @@
 // The raster primitives, each beside what it is held against, timed in the
-// same run: the floor, a plain loop of 32-bit stores over the same pixels
-// (the same positions in a buffer of the same size), and the way the
-// primitives stored before they stored spans, one pixel per visit of the walk.
+// same run: the floor, a plain loop of 32-bit stores over the same pixels,
+// and the way the primitives stored before they stored spans, one pixel per
+// visit of the walk.
 // Also short lines, and shapes reaching a billion pixels outside the buffer,
 // whose cost should follow what is left inside.
 
@@ -38,17 +38,17 @@ std::string SizeName(Size s)
     return std::to_string(s.width) + "x" + std::to_string(s.height);
 }
 
-// g_screen pointed at a plain buffer (the primitives need no window), and a
-// buffer of 32-bit words of the same size for the floors.
+// g_screen pointed at a plain buffer (the primitives need no window). The
+// floors store into the same memory, as 32-bit words: the same pixels, down
+// to where they lie in the caches and pages.
 class Frame {
 public:
-    explicit Frame(Size s)
-        : buffer_(static_cast<std::size_t>(s.width) * s.height),
-          words_(static_cast<std::size_t>(s.width) * s.height)
+    explicit Frame(Size s) : words_(static_cast<std::size_t>(s.width) * s.height)
     {
         g_screen.width = s.width;
         g_screen.height = s.height;
-        g_screen.pixels = buffer_.data();
+        // The primitives copy their colour's word into these with memcpy.
+        g_screen.pixels = reinterpret_cast<CColor*>(words_.data());
     }
     ~Frame() { g_screen.pixels = nullptr; }
     Frame(const Frame&) = delete;
@@ -57,7 +57,6 @@ public:
     std::uint32_t* Words() { return words_.data(); }
 
 private:
-    std::vector<CColor> buffer_;
     std::vector<std::uint32_t> words_;
 };
 
