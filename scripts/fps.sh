@@ -114,11 +114,17 @@ floor_out="$("$build/glowfield_sqrt_floor" 600 600)"
 floor_ms="$(awk '$1 == "sqrt_floor_ms" { print $2 }' <<<"$floor_out")"
 floor_width="$(awk '$1 == "width" { print $2 }' <<<"$floor_out")"
 shade_ms="$(collect glowfield shade_ms)"
+# The median frame of each run is steadier than its mean (the frame rate):
+# the odd frame the X server holds up does not move it.
+median_ms="$(collect glowfield median_frame_ms)"
+median_noshade_ms="$(collect glowfield_noshade median_frame_ms)"
 echo
-awk -v a="$fps" -v b="$fps_noshade" -v f="$floor_ms" -v w="$floor_width" -v s="$shade_ms" 'BEGIN {
-  added = 1000 / a - 1000 / b
+awk -v a="$fps" -v b="$fps_noshade" -v f="$floor_ms" -v w="$floor_width" -v s="$shade_ms" \
+  -v m="$median_ms" -v n="$median_noshade_ms" 'BEGIN {
   printf "square-root floor  %8.3f ms a frame (%s)\n", f, w
-  printf "shading adds       %8.3f ms a frame  = %.2f x the floor (frame time minus that without shading)\n", added, added / f
+  printf "shading adds       %8.3f ms a frame  = %.2f x the floor (median frame minus that without shading)\n", m - n, (m - n) / f
+  added = 1000 / a - 1000 / b
+  printf "                   %8.3f ms a frame  = %.2f x the floor (the same from the frame rates)\n", added, added / f
   printf "shade phase        %8.3f ms a frame  = %.2f x the floor (last event poll to texture upload)\n", s, s / f
 }'
 echo
