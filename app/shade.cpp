@@ -30,8 +30,7 @@ GLOWFIELD_ALWAYS_INLINE void ShadeRows(const CVector2& centreRef)
         for (std::int32_t x = 0; x < width; ++x) {
             const CVector2 point(static_cast<float>(x), static_cast<float>(y));
             const CVector2 difference = point - centre;
-            const std::uint8_t grey = DistanceGrey(difference.Length());
-            screen.SetPixel(x, y, CColor(grey, grey, grey, 255));
+            screen.SetPixel(x, y, DistanceGreyColour(difference.Length()));
         }
     }
 }

@@ -93,7 +93,7 @@ int RunBenchmarks(int argc, char** argv, void (*summary)(const BenchTimes& times
 {
     // Defaults first, so the same flags given on the command line override them.
     std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
+    static char repetitions[] = "--benchmark_repetitions=15";
     static char aggregates[] = "--benchmark_display_aggregates_only=true";
     // A short warm-up, so the first benchmark does not pay for the clock
     // ramping up.
@@ -102,6 +102,15 @@ int RunBenchmarks(int argc, char** argv, void (*summary)(const BenchTimes& times
         args.insert(args.begin() + 1, repetitions);
     if (!HasFlag(argc, argv, "--benchmark_min_warmup_time"))
         args.insert(args.begin() + 1, warmup);
+    // The repetitions of all benchmarks in a random order, each short, so
+    // that a busy spell of the machine falls on a primitive and its floor
+    // alike instead of on whichever ran at that time.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.05";
+    if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
+        args.insert(args.begin() + 1, interleave);
+    if (!HasFlag(argc, argv, "--benchmark_min_time"))
+        args.insert(args.begin() + 1, minTime);
     if (!HasFlag(argc, argv, "--benchmark_display_aggregates_only") &&
         !HasFlag(argc, argv, "--benchmark_report_aggregates_only"))
         args.insert(args.begin() + 1, aggregates);

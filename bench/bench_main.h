@@ -7,8 +7,9 @@
 // single repetition the one measurement stands in for the median.
 using BenchTimes = std::map<std::string, double>;
 
-// Runs the registered benchmarks with the console reporter, five repetitions
-// by default (the machine is shared and noisy; flags on the command line win),
+// Runs the registered benchmarks with the console reporter, fifteen short
+// repetitions by default, randomly interleaved (the machine is shared and
+// noisy; flags on the command line win),
 // then hands the medians to `summary`, if given, to print what they mean.
 int RunBenchmarks(int argc, char** argv, void (*summary)(const BenchTimes& times) = nullptr);
 

@@ -133,3 +133,24 @@ void FillFloor(std::uint32_t* words, std::int64_t count, std::uint32_t word)
 {
     std::fill(words, words + count, word);
 }
+
+void FillRowsFloor(std::uint32_t* first, std::int64_t rows, std::int64_t columns,
+                   std::int64_t stride, std::uint32_t word)
+{
+    for (std::int64_t y = 0; y < rows; ++y, first += stride)
+        std::fill(first, first + columns, word);
+}
+
+void FillColumnFloor(std::uint32_t* first, std::int64_t count, std::int64_t stride,
+                     std::uint32_t word)
+{
+    for (std::int64_t i = 0; i < count; ++i, first += stride)
+        *first = word;
+}
+
+void StoreListFloor(std::uint32_t* words, const std::int64_t* at, std::int64_t count,
+                    std::uint32_t word)
+{
+    for (std::int64_t i = 0; i < count; ++i)
+        words[at[i]] = word;
+}

@@ -26,3 +26,17 @@ double SqrtFloor(SqrtWidth width, std::int64_t count);
 
 // Stores `word` into `count` elements of `words`.
 void FillFloor(std::uint32_t* words, std::int64_t count, std::uint32_t word);
+
+// Stores `word` into `rows` rows of `columns` elements each, the rows
+// `stride` elements apart, starting at `first`: the pixels of a box.
+void FillRowsFloor(std::uint32_t* first, std::int64_t rows, std::int64_t columns,
+                   std::int64_t stride, std::uint32_t word);
+
+// Stores `word` into `count` elements `stride` apart: a column of pixels.
+void FillColumnFloor(std::uint32_t* first, std::int64_t count, std::int64_t stride,
+                     std::uint32_t word);
+
+// Stores `word` at each of the `count` positions listed in `at`: the pixels
+// of a line, in the order it stores them.
+void StoreListFloor(std::uint32_t* words, const std::int64_t* at, std::int64_t count,
+                    std::uint32_t word);

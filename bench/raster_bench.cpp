@@ -1,114 +1,344 @@
-// The raster primitives on a 600 x 600 frame buffer: pixels per second for
-// long and short lines in each octant, outlines and fills, and the cost of a
-// call whose shape lies almost wholly outside the buffer.
+// The raster primitives, each beside what it is held against, timed in the
+// same run: the floor, a plain loop of 32-bit stores over the same pixels,
+// and the way the primitives stored before they stored spans, one pixel per
+// visit of the walk.
+// Also short lines, and shapes reaching a billion pixels outside the buffer,
+// whose cost should follow what is left inside.
 
 #include "bench/bench_main.h"
+#include "bench/floors.h"
 #include "geometry/raster.h"
 #include "platform/screen.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::int32_t kSize = 600;
 const CColor kColour(0x20, 0x80, 0xE0, 0xFF);
+const std::uint32_t kWord = kColour.Packed();
 
-// g_screen pointed at a plain buffer: the primitives need no window.
+struct Size {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+constexpr Size kWindow{600, 600};
+constexpr Size kFullHd{1920, 1080};
+
+std::string SizeName(Size s)
+{
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+// g_screen pointed at a plain buffer (the primitives need no window). The
+// floors store into the same memory, as 32-bit words: the same pixels, down
+// to where they lie in the caches and pages.
 class Frame {
 public:
-    Frame() : buffer_(static_cast<std::size_t>(kSize) * kSize)
+    explicit Frame(Size s) : words_(static_cast<std::size_t>(s.width) * s.height)
     {
-        g_screen.width = kSize;
-        g_screen.height = kSize;
-        g_screen.pixels = buffer_.data();
+        g_screen.width = s.width;
+        g_screen.height = s.height;
+        // The primitives copy their colour's word into these with memcpy.
+        g_screen.pixels = reinterpret_cast<CColor*>(words_.data());
     }
     ~Frame() { g_screen.pixels = nullptr; }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
+    std::uint32_t* Words() { return words_.data(); }
+
 private:
-    std::vector<CColor> buffer_;
+    std::vector<std::uint32_t> words_;
 };
 
-struct Segment {
+struct Shape {
+    enum Kind { kOutline, kFill, kLine } kind;
     std::int32_t x0, y0, x1, y1;
 };
 
-std::int64_t LinePixels(const Segment& s)
+// How the primitives stored before: every pixel the walk visits, through
+// SetPixel on a private copy of the screen.
+class PixelByPixel {
+public:
+    PixelByPixel() : screen_(g_screen) {}
+    void operator()(std::int32_t x, std::int32_t y) { screen_.SetPixel(x, y, kColour); }
+
+private:
+    CScreen screen_;
+};
+
+void Draw(const Shape& s)
 {
-    const std::int64_t dx = std::llabs(std::int64_t{s.x1} - s.x0);
-    const std::int64_t dy = std::llabs(std::int64_t{s.y1} - s.y0);
-    return (dx == 0 && dy == 0) ? 0 : std::max(dx, dy) + 1;
+    switch (s.kind) {
+    case Shape::kOutline:
+        DrawRect(s.x0, s.y0, s.x1, s.y1, kColour);
+        break;
+    case Shape::kFill:
+        FillRect(s.x0, s.y0, s.x1, s.y1, kColour);
+        break;
+    case Shape::kLine:
+        DrawLine(s.x0, s.y0, s.x1, s.y1, kColour);
+        break;
+    }
+}
+
+void DrawPixelByPixel(const Shape& s)
+{
+    const std::int32_t w = g_screen.width;
+    const std::int32_t h = g_screen.height;
+    switch (s.kind) {
+    case Shape::kOutline:
+        raster::WalkRectOutline(s.x0, s.y0, s.x1, s.y1, w, h, PixelByPixel());
+        break;
+    case Shape::kFill:
+        raster::WalkRectFill(s.x0, s.y0, s.x1, s.y1, w, h, PixelByPixel());
+        break;
+    case Shape::kLine:
+        raster::WalkLine(s.x0, s.y0, s.x1, s.y1, w, h, PixelByPixel());
+        break;
+    }
+}
+
+// The pixels a shape stores inside the buffer, each counted once.
+std::int64_t Pixels(const Shape& s, Size size)
+{
+    std::vector<char> seen(static_cast<std::size_t>(size.width) * size.height, 0);
+    std::int64_t count = 0;
+    auto visit = [&](std::int32_t x, std::int32_t y) {
+        char& c = seen[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * size.width];
+        count += c == 0;
+        c = 1;
+    };
+    switch (s.kind) {
+    case Shape::kOutline:
+        raster::WalkRectOutline(s.x0, s.y0, s.x1, s.y1, size.width, size.height, visit);
+        break;
+    case Shape::kFill:
+        raster::WalkRectFill(s.x0, s.y0, s.x1, s.y1, size.width, size.height, visit);
+        break;
+    case Shape::kLine:
+        raster::WalkLine(s.x0, s.y0, s.x1, s.y1, size.width, size.height, visit);
+        break;
+    }
+    return count;
+}
+
+// The floor of a shape: stores the same pixels of `words` with plain loops.
+// `at` lists the shape's pixels, for the floors that need them.
+using Floor = void (*)(std::uint32_t* words, Size size, const Shape& s,
+                       const std::vector<std::int64_t>& at);
+
+// The buffer positions of a shape's pixels in the order the walk visits them.
+std::vector<std::int64_t> PixelList(const Shape& s, Size size)
+{
+    std::vector<std::int64_t> at;
+    auto visit = [&](std::int32_t x, std::int32_t y) {
+        at.push_back(x + std::int64_t{y} * size.width);
+    };
+    raster::WalkLine(s.x0, s.y0, s.x1, s.y1, size.width, size.height, visit);
+    return at;
+}
+
+// Any line: its pixels, listed beforehand, stored one by one.
+void FloorList(std::uint32_t* words, Size, const Shape&, const std::vector<std::int64_t>& at)
+{
+    StoreListFloor(words, at.data(), static_cast<std::int64_t>(at.size()), kWord);
+}
+
+void FloorWhole(std::uint32_t* words, Size size, const Shape&, const std::vector<std::int64_t>&)
+{
+    FillFloor(words, std::int64_t{size.width} * size.height, kWord);
+}
+
+void FloorBox(std::uint32_t* words, Size size, const Shape& s, const std::vector<std::int64_t>&)
+{
+    FillRowsFloor(words + s.x0 + std::int64_t{s.y0} * size.width, s.y1 - s.y0, s.x1 - s.x0,
+                  size.width, kWord);
+}
+
+// Two rows, and two columns between them.
+void FloorOutline(std::uint32_t* words, Size size, const Shape& s, const std::vector<std::int64_t>&)
+{
+    const std::int64_t w = size.width;
+    FillFloor(words + s.x0 + s.y0 * w, s.x1 - s.x0 + 1, kWord);
+    FillFloor(words + s.x0 + s.y1 * w, s.x1 - s.x0 + 1, kWord);
+    FillColumnFloor(words + s.x0 + (s.y0 + 1) * w, s.y1 - s.y0 - 1, w, kWord);
+    FillColumnFloor(words + s.x1 + (s.y0 + 1) * w, s.y1 - s.y0 - 1, w, kWord);
+}
+
+// A row or a column, from the smaller coordinate; for a clipped shape the
+// caller gives the part inside.
+void FloorStraight(std::uint32_t* words, Size size, const Shape& s,
+                   const std::vector<std::int64_t>&)
+{
+    const std::int64_t w = size.width;
+    if (s.y0 == s.y1)
+        FillFloor(words + std::min(s.x0, s.x1) + s.y0 * w, std::abs(s.x1 - s.x0) + 1, kWord);
+    else
+        FillColumnFloor(words + s.x0 + std::min(s.y0, s.y1) * w, std::abs(s.y1 - s.y0) + 1, w,
+                        kWord);
+}
+
+// One row of the summary: a case, its floor if it has one (`floorShape` is
+// the part inside the buffer), and the target it is held to.
+struct Case {
+    std::string name;
+    Size size;
+    Shape shape;
+    Floor floor;
+    Shape floorShape;
+    const char* target;
+};
+
+std::vector<Case>& Cases()
+{
+    static std::vector<Case> cases;
+    return cases;
+}
+
+template <class Body> void Register(const std::string& name, Size size, Body body)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [size, body](benchmark::State& state) {
+        Frame frame(size);
+        for (auto _ : state) {
+            body(frame);
+            benchmark::ClobberMemory();
+        }
+    });
+}
+
+void Add(const std::string& name, Size size, Shape shape, Floor floor = nullptr,
+         Shape floorShape = {}, const char* target = "")
+{
+    Cases().push_back({name, size, shape, floor, floorShape, target});
+    Register(name, size, [shape](Frame&) { Draw(shape); });
+    Register("PixelByPixel/" + name, size, [shape](Frame&) { DrawPixelByPixel(shape); });
+    if (floor != nullptr)
+        Register("Floor/" + name, size,
+                 [size, floor, floorShape,
+                  at = floor == FloorList ? PixelList(floorShape, size)
+                                          : std::vector<std::int64_t>()](Frame& frame) {
+                     floor(frame.Words(), size, floorShape, at);
+                 });
+}
+
+void AddWithFloor(const std::string& name, Size size, Shape shape, Floor floor, const char* target)
+{
+    Add(name, size, shape, floor, shape, target);
 }
 
 // A line of the given length from the centre, through the middle of octant
 // `octant` (0 is east to south-east, counting clockwise in screen terms).
-Segment OctantLine(int octant, double length)
+Shape OctantLine(int octant, double length)
 {
     const double pi = 3.14159265358979323846;
     const double angle = (octant * 45.0 + 22.5) * pi / 180.0;
-    const std::int32_t c = kSize / 2;
-    return {c, c, c + static_cast<std::int32_t>(std::lround(length * std::cos(angle))),
+    const std::int32_t c = kWindow.width / 2;
+    return {Shape::kLine, c, c,
+            c + static_cast<std::int32_t>(std::lround(length * std::cos(angle))),
             c + static_cast<std::int32_t>(std::lround(length * std::sin(angle)))};
-}
-
-// Registers one benchmark drawing `draw` repeatedly, reporting `pixels` a call.
-template <class Draw> void Register(const std::string& name, std::int64_t pixels, Draw draw)
-{
-    benchmark::RegisterBenchmark(name.c_str(), [pixels, draw](benchmark::State& state) {
-        Frame frame;
-        for (auto _ : state) {
-            draw();
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * pixels);
-        state.counters["pixels"] = static_cast<double>(pixels);
-    });
 }
 
 void RegisterAll()
 {
-    const char* octants[] = {"ESE", "SSE", "SSW", "WSW", "WNW", "NNW", "NNE", "ENE"};
-    for (const auto& len : {std::make_pair("long", 290.0), std::make_pair("short", 8.0)}) {
-        for (int o = 0; o < 8; ++o) {
-            const Segment s = OctantLine(o, len.second);
-            Register(std::string("DrawLine/") + len.first + "/" + octants[o], LinePixels(s),
-                     [s] { DrawLine(s.x0, s.y0, s.x1, s.y1, kColour); });
-        }
-        const std::int32_t r = static_cast<std::int32_t>(len.second);
-        const Segment h{300 - r, 300, 300 + r, 300};
-        const Segment v{300, 300 - r, 300, 300 + r};
-        Register(std::string("DrawLine/") + len.first + "/horizontal", LinePixels(h),
-                 [h] { DrawLine(h.x0, h.y0, h.x1, h.y1, kColour); });
-        Register(std::string("DrawLine/") + len.first + "/vertical", LinePixels(v),
-                 [v] { DrawLine(v.x0, v.y0, v.x1, v.y1, kColour); });
-    }
+    const std::int32_t w = kWindow.width;
+    const std::int32_t h = kWindow.height;
+    const std::string window = SizeName(kWindow) + "/";
+    AddWithFloor("FillRect/" + window + "whole", kWindow, {Shape::kFill, 0, 0, w, h}, FloorWhole,
+                 "<= 1.2");
+    AddWithFloor("FillRect/" + SizeName(kFullHd) + "/whole", kFullHd,
+                 {Shape::kFill, 0, 0, kFullHd.width, kFullHd.height}, FloorWhole, "<= 1.2");
+    AddWithFloor("FillRect/" + window + "500x500", kWindow, {Shape::kFill, 50, 50, 550, 550},
+                 FloorBox, "");
+    AddWithFloor("FillRect/" + window + "16x16", kWindow, {Shape::kFill, 292, 292, 308, 308},
+                 FloorBox, "<= 1.5");
+    AddWithFloor("DrawRect/" + window + "whole", kWindow, {Shape::kOutline, 0, 0, w - 1, h - 1},
+                 FloorOutline, "<= 1.3");
+    AddWithFloor("DrawRect/" + window + "8x8", kWindow, {Shape::kOutline, 296, 296, 303, 303},
+                 FloorOutline, "");
+    AddWithFloor("DrawLine/" + window + "horizontal", kWindow,
+                 {Shape::kLine, 0, h / 2, w - 1, h / 2}, FloorStraight, "<= 1.3");
+    AddWithFloor("DrawLine/" + window + "vertical", kWindow, {Shape::kLine, w / 2, 0, w / 2, h - 1},
+                 FloorStraight, "<= 1.3");
+    AddWithFloor("DrawLine/" + window + "leftwards", kWindow,
+                 {Shape::kLine, w - 1, h / 3, 0, h / 3}, FloorStraight, "<= 1.3");
+    AddWithFloor("DrawLine/" + window + "upwards", kWindow, {Shape::kLine, w / 3, h - 1, w / 3, 0},
+                 FloorStraight, "<= 1.3");
 
-    // Outline: both rows in full, the columns without the corners.
-    Register("DrawRect/large", 2 * 500 + 2 * 498, [] { DrawRect(50, 50, 549, 549, kColour); });
-    Register("DrawRect/small", 2 * 8 + 2 * 6, [] { DrawRect(296, 296, 303, 303, kColour); });
-    Register("FillRect/whole", std::int64_t{kSize} * kSize,
-             [] { FillRect(0, 0, kSize, kSize, kColour); });
-    Register("FillRect/large", 500 * 500, [] { FillRect(50, 50, 550, 550, kColour); });
-    Register("FillRect/small", 16 * 16, [] { FillRect(292, 292, 308, 308, kColour); });
+    const char* octants[] = {"ESE", "SSE", "SSW", "WSW", "WNW", "NNW", "NNE", "ENE"};
+    for (int o = 0; o < 8; ++o)
+        Add("DrawLine/" + window + "long/" + octants[o], kWindow, OctantLine(o, 290.0), FloorList,
+            OctantLine(o, 290.0), "before / time >= 2");
+    // Other slopes, minor over major: shallow, a third, near the diagonal.
+    for (const auto& slope : {std::make_pair(1, 32), std::make_pair(1, 8), std::make_pair(1, 3),
+                              std::make_pair(2, 3), std::make_pair(15, 16)}) {
+        const std::int32_t major = 288;
+        const std::int32_t minor = major * slope.first / slope.second;
+        const Shape shallow{Shape::kLine, 10, 10, 10 + major, 10 + minor};
+        const Shape steep{Shape::kLine, 590, 590, 590 - minor, 590 - major};
+        Add("DrawLine/" + window + "long/" + std::to_string(slope.first) + ":" +
+                std::to_string(slope.second),
+            kWindow, shallow, FloorList, shallow, "before / time >= 2");
+        Add("DrawLine/" + window + "steep/" + std::to_string(slope.first) + ":" +
+                std::to_string(slope.second),
+            kWindow, steep, FloorList, steep, "before / time >= 2");
+    }
+    for (int o = 0; o < 8; o += 3)
+        Add("DrawLine/" + window + "short/" + octants[o], kWindow, OctantLine(o, 8.0));
 
     // Shapes reaching a billion pixels out of the buffer; what is left inside
-    // is a few pixels or one edge. Their cost should follow what is drawn.
+    // is a few pixels or one edge, which the floors store.
     const std::int32_t far = 1000000000;
-    Register("Clipped/DrawLine/corner", 4,
-             [far] { DrawLine(-far, far + 3, far, -far + 3, kColour); });
-    Register("Clipped/DrawLine/row", kSize, [far] { DrawLine(-far, 0, far, 1, kColour); });
-    Register("Clipped/DrawLine/outside", 0, [far] { DrawLine(-far, -5, far, -4, kColour); });
-    Register("Clipped/DrawRect/around", 0, [far] { DrawRect(-far, -far, far, far, kColour); });
-    Register("Clipped/DrawRect/corner", 1, [far] { DrawRect(-far, -far, 0, 0, kColour); });
-    Register("Clipped/FillRect/column", kSize, [far] { FillRect(-far, -far, 1, far, kColour); });
-    Register("Clipped/FillRect/corner", 1, [far] { FillRect(-far, -far, 1, 1, kColour); });
+    Add("Clipped/DrawLine/corner", kWindow, {Shape::kLine, -far, far + 3, far, -far + 3});
+    Add("Clipped/DrawLine/row", kWindow, {Shape::kLine, -far, 0, far, 1}, FloorStraight,
+        {Shape::kLine, 0, 0, w - 1, 0});
+    Add("Clipped/DrawLine/outside", kWindow, {Shape::kLine, -far, -5, far, -4});
+    Add("Clipped/DrawRect/around", kWindow, {Shape::kOutline, -far, -far, far, far});
+    Add("Clipped/DrawRect/corner", kWindow, {Shape::kOutline, -far, -far, 0, 0});
+    Add("Clipped/FillRect/column", kWindow, {Shape::kFill, -far, -far, 1, far}, FloorStraight,
+        {Shape::kLine, 0, 0, 0, h - 1});
+    Add("Clipped/FillRect/corner", kWindow, {Shape::kFill, -far, -far, 1, 1});
+}
+
+double Get(const BenchTimes& times, const std::string& name)
+{
+    const auto it = times.find(name);
+    return it == times.end() ? 0.0 : it->second;
+}
+
+void PrintSummary(const BenchTimes& times)
+{
+    std::printf("\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
+                "\nbefore: one store per pixel the walk visits, as the primitives stored before."
+                "\n%-32s %8s %10s %10s %7s %10s %8s  %s\n",
+                "case", "pixels", "time", "floor", "x", "before", "speedup", "target");
+    for (const Case& c : Cases()) {
+        const double time = Get(times, c.name);
+        if (time <= 0.0)
+            continue; // filtered out of this run
+        const double floor = c.floor != nullptr ? Get(times, "Floor/" + c.name) : 0.0;
+        const double before = Get(times, "PixelByPixel/" + c.name);
+        std::printf("%-32s %8lld %10.1f ", c.name.c_str(),
+                    static_cast<long long>(Pixels(c.shape, c.size)), time * 1e9);
+        if (floor > 0.0)
+            std::printf("%10.1f %6.2fx ", floor * 1e9, time / floor);
+        else
+            std::printf("%10s %7s ", "-", "-");
+        if (before > 0.0)
+            std::printf("%10.1f %7.2fx", before * 1e9, before / time);
+        else
+            std::printf("%10s %8s", "-", "-");
+        std::printf("  %s\n", c.target);
+    }
 }
 
 } // namespace
@@ -116,5 +346,5 @@ void RegisterAll()
 int main(int argc, char** argv)
 {
     RegisterAll();
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarks(argc, argv, PrintSummary);
 }

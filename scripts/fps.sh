@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real program under Xvfb for a few seconds, and the same frame loop
 # with the shading left out, and prints the frame rate of each, their ratio,
-# and how each frame of the program divides into shading, upload, present and
-# event handling. A preloaded probe (bench/frame_probe.cpp) times the SDL2
+# the time the shading adds to a frame beside the square-root floor of a
+# 600 x 600 frame (its independent double square roots at the widest vector
+# width, timed here too), and how each frame of the program divides into
+# shading, upload, present and event handling. A preloaded probe (bench/frame_probe.cpp) times the SDL2
 # calls from outside; the program itself is the one that ships.
 #
 #   scripts/fps.sh [SECONDS_PER_RUN] [ROUNDS]        (defaults 4 and 3)
@@ -28,7 +30,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
 fi
-cmake --build "$build" --target glowfield glowfield_noshade glowfield_frame_probe >/dev/null
+cmake --build "$build" --target glowfield glowfield_noshade glowfield_frame_probe glowfield_sqrt_floor >/dev/null
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -104,6 +106,26 @@ awk -v a="$fps" -v b="$fps_noshade" 'BEGIN {
   printf "glowfield          %8.1f fps  (%.3f ms a frame)\n", a, 1000 / a
   printf "without shading    %8.1f fps  (%.3f ms a frame)\n", b, 1000 / b
   printf "ratio              %8.3f\n", a / b
+}'
+
+# The floor between the rounds' runs would be timed under the same load; once
+# after them is what a script can do without disturbing them.
+floor_out="$("$build/glowfield_sqrt_floor" 600 600)"
+floor_ms="$(awk '$1 == "sqrt_floor_ms" { print $2 }' <<<"$floor_out")"
+floor_width="$(awk '$1 == "width" { print $2 }' <<<"$floor_out")"
+shade_ms="$(collect glowfield shade_ms)"
+# The median frame of each run is steadier than its mean (the frame rate):
+# the odd frame the X server holds up does not move it.
+median_ms="$(collect glowfield median_frame_ms)"
+median_noshade_ms="$(collect glowfield_noshade median_frame_ms)"
+echo
+awk -v a="$fps" -v b="$fps_noshade" -v f="$floor_ms" -v w="$floor_width" -v s="$shade_ms" \
+  -v m="$median_ms" -v n="$median_noshade_ms" 'BEGIN {
+  printf "square-root floor  %8.3f ms a frame (%s)\n", f, w
+  printf "shading adds       %8.3f ms a frame  = %.2f x the floor (median frame minus that without shading)\n", m - n, (m - n) / f
+  added = 1000 / a - 1000 / b
+  printf "                   %8.3f ms a frame  = %.2f x the floor (the same from the frame rates)\n", added, added / f
+  printf "shade phase        %8.3f ms a frame  = %.2f x the floor (last event poll to texture upload)\n", s, s / f
 }'
 echo
 echo "Where a frame goes (medians over the rounds of each run's mean):"
