@@ -1,6 +1,7 @@
 #include "geometry/raster.h"
 
 #include "platform/screen.h"
+#include "tests/framework/raster_shapes.h"
 #include "tests/support/guarded.h"
 #include "tests/support/raster_reference.h"
 
@@ -40,59 +41,23 @@ std::string Show(const Pixels& pixels)
 
 // --- What the drawing stores, in order -------------------------------------
 //
-// DrawRect, FillRect and DrawLine are the walks of raster.h with a visitor
-// that stores the colour, so the order a recording visitor sees is the order
-// the shipped functions store in. Which pixels end up holding which word is
-// checked separately on a real buffer behind g_screen.
+// The walks of raster.h are the definition of which pixels a shape covers
+// and in what order: the order a recording visitor sees is the order the
+// drawing functions store in (their faster stores are held to the walks in
+// raster_spans_test.cpp). Which pixels end up holding which word is checked
+// separately on a real buffer behind g_screen.
 
-enum class Shape { kOutline, kFill, kLine };
-
-const char* Name(Shape shape)
-{
-    switch (shape) {
-    case Shape::kOutline:
-        return "DrawRect";
-    case Shape::kFill:
-        return "FillRect";
-    case Shape::kLine:
-        return "DrawLine";
-    }
-    return "?";
-}
+using raster_test::Draw;
+using raster_test::Name;
+using raster_test::Shape;
 
 Pixels Walk(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
             std::int32_t width, std::int32_t height)
 {
     Pixels out;
-    auto record = [&out](std::int32_t x, std::int32_t y) { out.emplace_back(x, y); };
-    switch (shape) {
-    case Shape::kOutline:
-        raster::WalkRectOutline(x0, y0, x1, y1, width, height, record);
-        break;
-    case Shape::kFill:
-        raster::WalkRectFill(x0, y0, x1, y1, width, height, record);
-        break;
-    case Shape::kLine:
-        raster::WalkLine(x0, y0, x1, y1, width, height, record);
-        break;
-    }
+    raster_test::WalkShape(shape, x0, y0, x1, y1, width, height,
+                           [&out](std::int32_t x, std::int32_t y) { out.emplace_back(x, y); });
     return out;
-}
-
-void Draw(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-          CColor colour)
-{
-    switch (shape) {
-    case Shape::kOutline:
-        DrawRect(x0, y0, x1, y1, colour);
-        break;
-    case Shape::kFill:
-        FillRect(x0, y0, x1, y1, colour);
-        break;
-    case Shape::kLine:
-        DrawLine(x0, y0, x1, y1, colour);
-        break;
-    }
 }
 
 // --- References: the drawing rules written out literally, unclipped --------
