@@ -45,9 +45,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/runtime" "$work/xvfb"
+mkdir "$work/runtime" "$work/xvfb" "$work/tmp"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
+# Wine's server keeps its socket folder in TMPDIR and leaves it behind.
+export TMPDIR=$work/tmp
 
 # --- the starter, cross-built against the zip's sdk alone ------------------------
 starter_check() {
