@@ -91,29 +91,35 @@ void PrintCpu()
 
 int RunBenchmarks(int argc, char** argv, void (*summary)(const BenchTimes& times))
 {
-    // Defaults first, so the same flags given on the command line override them.
-    std::vector<char*> args(argv, argv + argc);
+    // Defaults first, so the same flags given on the command line override
+    // them. The repetitions of all benchmarks run in a random order, each
+    // short, so that a busy spell of the machine falls on a primitive and its
+    // floor alike instead of on whichever ran at that time; a short warm-up
+    // keeps the first benchmark from paying for the clock ramping up.
+    struct Default {
+        const char* flag; // left out when the command line has this flag
+        char* argument;
+    };
     static char repetitions[] = "--benchmark_repetitions=15";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
-    // A short warm-up, so the first benchmark does not pay for the clock
-    // ramping up.
     static char warmup[] = "--benchmark_min_warmup_time=0.1";
-    if (!HasFlag(argc, argv, "--benchmark_repetitions"))
-        args.insert(args.begin() + 1, repetitions);
-    if (!HasFlag(argc, argv, "--benchmark_min_warmup_time"))
-        args.insert(args.begin() + 1, warmup);
-    // The repetitions of all benchmarks in a random order, each short, so
-    // that a busy spell of the machine falls on a primitive and its floor
-    // alike instead of on whichever ran at that time.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     static char minTime[] = "--benchmark_min_time=0.05";
-    if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
-        args.insert(args.begin() + 1, interleave);
-    if (!HasFlag(argc, argv, "--benchmark_min_time"))
-        args.insert(args.begin() + 1, minTime);
-    if (!HasFlag(argc, argv, "--benchmark_display_aggregates_only") &&
-        !HasFlag(argc, argv, "--benchmark_report_aggregates_only"))
-        args.insert(args.begin() + 1, aggregates);
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    const Default defaults[] = {
+        {"--benchmark_repetitions", repetitions},
+        {"--benchmark_min_warmup_time", warmup},
+        {"--benchmark_enable_random_interleaving", interleave},
+        {"--benchmark_min_time", minTime},
+        {"--benchmark_display_aggregates_only", aggregates},
+    };
+    std::vector<char*> args(argv, argv + argc);
+    for (const Default& d : defaults) {
+        // Either aggregates flag stands for both.
+        const bool aggregatesGiven =
+            d.argument == aggregates && HasFlag(argc, argv, "--benchmark_report_aggregates_only");
+        if (!HasFlag(argc, argv, d.flag) && !aggregatesGiven)
+            args.insert(args.begin() + 1, d.argument);
+    }
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
 

@@ -37,15 +37,13 @@ bool IsRequested(const char* list, const char* driver)
     if (list == nullptr)
         return false;
     const std::size_t length = std::strlen(driver);
-    for (const char* name = list;; ++name) {
-        const char* end = std::strchr(name, ',');
-        const std::size_t n =
-            end != nullptr ? static_cast<std::size_t>(end - name) : std::strlen(name);
+    for (const char* name = list;;) {
+        const std::size_t n = std::strcspn(name, ",");
         if (n == length && EqualNoCase(name, driver, n))
             return true;
-        if (end == nullptr)
+        if (name[n] == '\0')
             return false;
-        name = end;
+        name += n + 1;
     }
 }
 

@@ -27,18 +27,7 @@ elapsed() { echo "$(($(date +%s) - $1)) s"; }
 t=$(date +%s)
 # The arm64 packages install beside the amd64 ones, once dpkg knows the
 # architecture; deps.sh then fetches apt's lists, arm64's included.
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  if [ "$(id -u)" -eq 0 ]; then
-    dpkg --add-architecture arm64
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo dpkg --add-architecture arm64
-  else
-    log "dpkg does not know the arm64 architecture yet, and that needs root (there is no sudo):"
-    log "  dpkg --add-architecture arm64"
-    log "run it as root, then this script again"
-    exit 1
-  fi
-fi
+dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
 packages=(
   # the cross build; qemu-user runs its programs and tests
   cmake ninja-build g++-aarch64-linux-gnu qemu-user

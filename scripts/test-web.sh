@@ -42,9 +42,9 @@ trap 'rm -rf "$work"' EXIT
 t=$(date +%s)
 export GLOWFIELD_WEB_DIR=$PWD/dist/glowfield-web
 export GLOWFIELD_WEB_SHOTS=${GLOWFIELD_WEB_SHOTS:-$PWD/build/web-tests/shots}
-# Readable results on the console, and TAP to count them.
+# TAP on the console, a line a test, and into a file to count them.
 status=0
-node --test --test-reporter=spec --test-reporter-destination=stdout \
+node --test --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=tap --test-reporter-destination="$work/results.tap" \
   tests/web/program.test.js tests/web/examples.test.js || status=$?
 counts=$(awk '/^# (pass|fail|cancelled|skipped|todo) [0-9]+$/ {n[$2] = $3}

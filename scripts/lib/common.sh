@@ -8,6 +8,20 @@ glowfield_version() {
   sed -n 's/^project(Glowfield VERSION \([0-9][0-9.]*\).*/\1/p' "$glowfield_root/CMakeLists.txt"
 }
 
+# Runs a command that needs root: as root, through sudo where there is one,
+# or else says which command to run as root and exits 1, having run nothing.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "this step needs root and there is no sudo; run as root, then this script again:" >&2
+    echo "  $*" >&2
+    exit 1
+  fi
+}
+
 # Running totals of test results, summed over stages and printed last as
 # "N passed, N failed[, N skipped]".
 tally_passed=0

@@ -1,20 +1,7 @@
 # SDL2's source from Debian's own source package, for the builds that make
-# SDL2 for another target (Windows, the web). Sourced, never run; expects
-# set -euo pipefail and a log function from the script that sources it.
-
-# Commands that need root: as root, through sudo where there is one, or else
-# one message with the command to run as root.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo "$@"
-  else
-    log "this step needs root and there is no sudo; run as root, then this script again:"
-    log "  $*"
-    exit 1
-  fi
-}
+# SDL2 for another target (Windows, the web). Sourced, never run, after
+# scripts/lib/common.sh (for as_root); expects set -euo pipefail and a log
+# function from the script that sources it.
 
 # Turns on deb-src for the entries that already give Debian's binary packages
 # (Debian 12's debian.sources, or Debian lines of an older sources.list). Only
