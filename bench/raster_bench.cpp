@@ -1,12 +1,13 @@
 // The raster primitives, each beside what it is held against, timed in the
 // same run: the floor, a plain loop of 32-bit stores over the same pixels,
-// and the way the primitives stored before they stored spans, one pixel per
-// visit of the walk.
+// the way the primitives stored before they stored spans, and one store per
+// pixel the walks visit today.
 // Also short lines, and shapes reaching a billion pixels outside the buffer,
 // whose cost should follow what is left inside.
 
 #include "bench/bench_main.h"
 #include "bench/floors.h"
+#include "bench/line_before_spans.h"
 #include "geometry/raster.h"
 #include "platform/screen.h"
 
@@ -222,6 +223,10 @@ void Add(const std::string& name, Size size, Shape shape, Floor floor = nullptr,
     Cases().push_back({name, size, shape, floor, floorShape, target});
     Register(name, size, [shape](Frame&) { Draw(shape); });
     Register("PixelByPixel/" + name, size, [shape](Frame&) { DrawPixelByPixel(shape); });
+    if (shape.kind == Shape::kLine)
+        Register("BeforeSpans/" + name, size, [shape](Frame&) {
+            DrawLineBeforeSpans(shape.x0, shape.y0, shape.x1, shape.y1, kColour);
+        });
     if (floor != nullptr)
         Register("Floor/" + name, size,
                  [size, floor, floorShape,
@@ -317,16 +322,21 @@ double Get(const BenchTimes& times, const std::string& name)
 
 void PrintSummary(const BenchTimes& times)
 {
-    std::printf("\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
-                "\nbefore: one store per pixel the walk visits, as the primitives stored before."
-                "\n%-32s %8s %10s %10s %7s %10s %8s  %s\n",
-                "case", "pixels", "time", "floor", "x", "before", "speedup", "target");
+    std::printf(
+        "\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
+        "\nbefore: one store per pixel as the primitives stored before spans (for lines the"
+        "\nloop as it was then, its minor step a branch); walk: one store per pixel the walk"
+        "\nin raster.h visits now, and how many times faster the call is than that."
+        "\n%-32s %8s %10s %10s %7s %10s %8s %7s  %s\n",
+        "case", "pixels", "time", "floor", "x", "before", "speedup", "walk", "target");
     for (const Case& c : Cases()) {
         const double time = Get(times, c.name);
         if (time <= 0.0)
             continue; // filtered out of this run
         const double floor = c.floor != nullptr ? Get(times, "Floor/" + c.name) : 0.0;
-        const double before = Get(times, "PixelByPixel/" + c.name);
+        const double walk = Get(times, "PixelByPixel/" + c.name);
+        const double beforeSpans = Get(times, "BeforeSpans/" + c.name);
+        const double before = beforeSpans > 0.0 ? beforeSpans : walk;
         std::printf("%-32s %8lld %10.1f ", c.name.c_str(),
                     static_cast<long long>(Pixels(c.shape, c.size)), time * 1e9);
         if (floor > 0.0)
@@ -337,6 +347,10 @@ void PrintSummary(const BenchTimes& times)
             std::printf("%10.1f %7.2fx", before * 1e9, before / time);
         else
             std::printf("%10s %8s", "-", "-");
+        if (walk > 0.0)
+            std::printf(" %6.2fx", walk / time);
+        else
+            std::printf(" %7s", "-");
         std::printf("  %s\n", c.target);
     }
 }

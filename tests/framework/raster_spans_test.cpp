@@ -1,4 +1,4 @@
-// DrawRect, FillRect and DrawLine store whole rows, columns and stretches of
+// DrawRect, FillRect and DrawLine store whole rows, columns and slices of
 // a line instead of one pixel per visit of the walks in raster.h. Whatever
 // shape and buffer, the frame buffer they leave must be byte for byte the one
 // that storing each pixel the walk visits leaves, and nothing outside the
@@ -180,7 +180,7 @@ std::ostream& operator<<(std::ostream& os, const Size& s)
 }
 
 // Odd sizes, single rows and columns, rows shorter than a vector store, and
-// buffers large enough that long lines are split into stretches.
+// buffers large enough for long lines of many slices.
 const Size kSizes[] = {{1, 1},    {1, 9},    {9, 1},     {3, 2},   {17, 9},
                        {31, 129}, {129, 31}, {257, 131}, {601, 7}, {13, 601}};
 
@@ -226,16 +226,20 @@ TEST_P(RandomShapes, StoreWhatTheWalkStores)
 
 INSTANTIATE_TEST_SUITE_P(RasterSpans, RandomShapes, ::testing::ValuesIn(kSizes));
 
-// Lines in a large odd buffer, of every length up to where the stores split
-// them into stretches and beyond, at slopes either side of the one from
-// which they are stored in slices, straight, diagonal, in every direction.
-TEST(RasterSpans, LinesAroundTheSplitLengths)
+// Lines in a large odd buffer, of every length up to 80, straight, diagonal
+// and in every direction, at slopes that give slices of every length the
+// stores unroll and beyond, either side of half a diagonal (where the slices
+// turn from rows or columns to diagonals), and slopes such as 1:3 and 2:3
+// whose slices are all of one length.
+TEST(RasterSpans, LinesOfEverySliceLength)
 {
     Pair pair(251, 199);
     int failures = 0;
     for (std::int32_t length = 1; length <= 80; ++length)
-        for (std::int32_t minor : {0, 1, 2, length / 16, length / 9, length / 8, length / 3,
-                                   length / 2, length - 1, length})
+        for (std::int32_t minor :
+             {0, 1, 2, length / 16, length / 9, length / 8, length / 4, length / 3, length / 2,
+              length / 2 + 1, (length + 1) / 2, 2 * length / 3, 3 * length / 4, length - 2,
+              length - 1, length})
             for (int direction = 0; direction < 8; ++direction) {
                 const std::int32_t sa = direction & 1 ? -1 : 1;
                 const std::int32_t sb = direction & 2 ? -1 : 1;
