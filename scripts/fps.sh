@@ -12,7 +12,10 @@
 # The two programs take turns, ROUNDS times each; medians are reported.
 # Environment: GLOWFIELD_BUILD_DIR (default build/release, configured with the
 # release preset if it is missing), GLOWFIELD_FPS_DISPLAY (an X display such
-# as :205 for the Xvfb to take; by default Xvfb picks a free one).
+# as :205 for the Xvfb to take; by default Xvfb picks a free one),
+# GLOWFIELD_FPS_CPUS (two CPU numbers, such as 6,7: the programs run pinned to
+# the first and Xvfb to the second, so that neither waits on the other or on
+# the rest of the machine for a core; by default nothing is pinned).
 # Linux only: needs Xvfb (the xvfb package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +26,18 @@ build="${GLOWFIELD_BUILD_DIR:-build/release}"
 
 command -v Xvfb >/dev/null || { echo "fps.sh: Xvfb is not installed (package xvfb)" >&2; exit 1; }
 
+program_pin=()
+xvfb_pin=()
+if [ -n "${GLOWFIELD_FPS_CPUS:-}" ]; then
+  if ! [[ "$GLOWFIELD_FPS_CPUS" =~ ^[0-9]+,[0-9]+$ ]]; then
+    echo "fps.sh: GLOWFIELD_FPS_CPUS must be two CPU numbers such as 6,7, not '$GLOWFIELD_FPS_CPUS'" >&2
+    exit 1
+  fi
+  command -v taskset >/dev/null || { echo "fps.sh: GLOWFIELD_FPS_CPUS needs taskset (package util-linux)" >&2; exit 1; }
+  program_pin=(taskset -c "${GLOWFIELD_FPS_CPUS%,*}")
+  xvfb_pin=(taskset -c "${GLOWFIELD_FPS_CPUS#*,}")
+fi
+
 if [ ! -f "$build/CMakeCache.txt" ]; then
   if [ "$build" = build/release ]; then
     cmake --preset release >/dev/null
@@ -30,7 +45,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
 fi
-cmake --build "$build" --target glowfield glowfield_noshade glowfield_frame_probe glowfield_sqrt_floor >/dev/null
+cmake --build "$build" --target glowfield glowfield_noshade glowfield_alternating \
+  glowfield_frame_probe glowfield_sqrt_floor >/dev/null
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -47,14 +63,14 @@ trap cleanup EXIT
 xvfb_args=(-screen 0 1024x768x24 -nolisten tcp -noreset)
 if [ -n "${GLOWFIELD_FPS_DISPLAY:-}" ]; then
   display="$GLOWFIELD_FPS_DISPLAY"
-  Xvfb "$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 &
+  "${xvfb_pin[@]}" Xvfb "$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -S "/tmp/.X11-unix/X${display#:}" ] && break
     sleep 0.05
   done
 else
-  Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  "${xvfb_pin[@]}" Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -68,17 +84,19 @@ mkdir -m 700 "$work/runtime"
 probe="$(realpath "$build/libglowfield_frame_probe.so")"
 
 # run PROGRAM OUTFILE: runs it for $seconds, then asks it to quit with SIGTERM
-# (SDL2 turns that into the same quit event as closing the window).
+# (SDL2 turns that into the same quit event as closing the window). The
+# probe writes OUTFILE, the program's own output goes to OUTFILE.out.
 run() {
   local program="$1" out="$2"
   DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" LD_PRELOAD="$probe" \
-    GLOWFIELD_PROBE_OUT="$out" "$build/$program" &
+    GLOWFIELD_PROBE_OUT="$out" "${program_pin[@]}" "$build/$program" >"$out.out" &
   local pid=$!
   sleep "$seconds"
   kill -TERM "$pid" 2>/dev/null || true
   local status=0
   wait "$pid" || status=$?
-  if [ "$status" -ne 0 ] || [ ! -s "$out" ]; then
+  if [ "$status" -ne 0 ] || [ ! -s "$out" ] ||
+    { [ "$program" = glowfield_alternating ] && ! grep -q '^shaded_median_ms' "$out.out"; }; then
     echo "fps.sh: $program exited with status $status and no timings" >&2
     exit 1
   fi
@@ -91,8 +109,12 @@ echo "Frame rate under Xvfb ($display), $rounds rounds of ${seconds}s each"
 for r in $(seq "$rounds"); do
   for program in glowfield glowfield_noshade; do
     run "$program" "$work/$program.$r"
-    printf '  round %d  %-18s %8.1f fps\n' "$r" "$program" "$(field fps "$work/$program.$r")"
+    printf '  round %d  %-21s %8.1f fps\n' "$r" "$program" "$(field fps "$work/$program.$r")"
   done
+  run glowfield_alternating "$work/alternating.$r"
+  out="$work/alternating.$r.out"
+  awk -v r="$r" -v s="$(field shaded_median_ms "$out")" -v p="$(field plain_median_ms "$out")" \
+    'BEGIN { printf "  round %d  %-21s %8.3f ms a frame shaded, %.3f ms not\n", r, "glowfield_alternating", s, p }'
 done
 
 collect() { # collect PROGRAM KEY: the median of KEY over the rounds
@@ -115,14 +137,32 @@ floor_ms="$(awk '$1 == "sqrt_floor_ms" { print $2 }' <<<"$floor_out")"
 floor_width="$(awk '$1 == "width" { print $2 }' <<<"$floor_out")"
 shade_ms="$(collect glowfield shade_ms)"
 # The median frame of each run is steadier than its mean (the frame rate):
-# the odd frame the X server holds up does not move it.
-median_ms="$(collect glowfield median_frame_ms)"
-median_noshade_ms="$(collect glowfield_noshade median_frame_ms)"
+# the odd frame the X server holds up does not move it. The first figure
+# takes the program's median frame and the loop's without shading, run one
+# after the other: both drift from run to run by about as much as the
+# shading takes. The second takes both kinds of frame from the one run of
+# the loop that shades every other block of frames, where the drift falls
+# on both alike. Each is the median over the rounds, with its range.
+spread() { # spread FILE: "median low high" of the numbers in FILE
+  printf '%s %s %s\n' "$(median <"$1")" "$(sort -g "$1" | head -n1)" "$(sort -g "$1" | tail -n1)"
+}
+for r in $(seq "$rounds"); do
+  awk -v a="$(field median_frame_ms "$work/glowfield.$r")" \
+    -v b="$(field median_frame_ms "$work/glowfield_noshade.$r")" 'BEGIN { print a - b }'
+done >"$work/added_programs"
+for r in $(seq "$rounds"); do
+  awk -v a="$(field shaded_median_ms "$work/alternating.$r.out")" \
+    -v b="$(field plain_median_ms "$work/alternating.$r.out")" 'BEGIN { print a - b }'
+done >"$work/added_alternating"
+read -r programs_ms programs_low programs_high < <(spread "$work/added_programs")
+read -r alternating_ms alternating_low alternating_high < <(spread "$work/added_alternating")
 echo
 awk -v a="$fps" -v b="$fps_noshade" -v f="$floor_ms" -v w="$floor_width" -v s="$shade_ms" \
-  -v m="$median_ms" -v n="$median_noshade_ms" 'BEGIN {
+  -v m="$programs_ms" -v ml="$programs_low" -v mh="$programs_high" \
+  -v t="$alternating_ms" -v tl="$alternating_low" -v th="$alternating_high" 'BEGIN {
   printf "square-root floor  %8.3f ms a frame (%s)\n", f, w
-  printf "shading adds       %8.3f ms a frame  = %.2f x the floor (median frame minus that without shading)\n", m - n, (m - n) / f
+  printf "shading adds       %8.3f ms a frame  = %.2f x the floor (shaded frames minus the others in the loop shading every other block; rounds %.2f to %.2f)\n", t, t / f, tl / f, th / f
+  printf "                   %8.3f ms a frame  = %.2f x the floor (the program'"'"'s median frame minus the loop'"'"'s without shading; rounds %.2f to %.2f)\n", m, m / f, ml / f, mh / f
   added = 1000 / a - 1000 / b
   printf "                   %8.3f ms a frame  = %.2f x the floor (the same from the frame rates)\n", added, added / f
   printf "shade phase        %8.3f ms a frame  = %.2f x the floor (last event poll to texture upload)\n", s, s / f
