@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# Runs the real program under Xvfb for a few seconds, and the same frame loop
-# with the shading left out, and prints the frame rate of each, their ratio,
-# the time the shading adds to a frame beside the square-root floor of a
-# 600 x 600 frame (its independent double square roots at the widest vector
-# width, timed here too), and how each frame of the program divides into
-# shading, upload, present and event handling. A preloaded probe (bench/frame_probe.cpp) times the SDL2
-# calls from outside; the program itself is the one that ships.
+# Runs the real program under Xvfb for a few seconds, the same frame loop
+# with the shading left out, and the loop shading every other block of frames,
+# and prints the frame rate of the first two, their ratio, the time the
+# shading adds to a frame beside the square-root floor of a 600 x 600 frame
+# (its independent double square roots at the widest vector width, timed here
+# too), and how each frame of the program divides into shading, upload,
+# present and event handling. A preloaded probe (bench/frame_probe.cpp) times
+# the SDL2 calls from outside; the program itself is the one that ships.
 #
 #   scripts/fps.sh [SECONDS_PER_RUN] [ROUNDS]        (defaults 4 and 3)
 #
-# The two programs take turns, ROUNDS times each; medians are reported.
+# The three programs take turns, ROUNDS times each; medians are reported.
 # Environment: GLOWFIELD_BUILD_DIR (default build/release, configured with the
 # release preset if it is missing), GLOWFIELD_FPS_DISPLAY (an X display such
-# as :205 for the Xvfb to take; by default Xvfb picks a free one),
-# GLOWFIELD_FPS_CPUS (two CPU numbers, such as 6,7: the programs run pinned to
-# the first and Xvfb to the second, so that neither waits on the other or on
-# the rest of the machine for a core; by default nothing is pinned).
+# as :205 for the Xvfb to take; by default Xvfb picks a free one).
 # Linux only: needs Xvfb (the xvfb package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,17 +24,6 @@ build="${GLOWFIELD_BUILD_DIR:-build/release}"
 
 command -v Xvfb >/dev/null || { echo "fps.sh: Xvfb is not installed (package xvfb)" >&2; exit 1; }
 
-program_pin=()
-xvfb_pin=()
-if [ -n "${GLOWFIELD_FPS_CPUS:-}" ]; then
-  if ! [[ "$GLOWFIELD_FPS_CPUS" =~ ^[0-9]+,[0-9]+$ ]]; then
-    echo "fps.sh: GLOWFIELD_FPS_CPUS must be two CPU numbers such as 6,7, not '$GLOWFIELD_FPS_CPUS'" >&2
-    exit 1
-  fi
-  command -v taskset >/dev/null || { echo "fps.sh: GLOWFIELD_FPS_CPUS needs taskset (package util-linux)" >&2; exit 1; }
-  program_pin=(taskset -c "${GLOWFIELD_FPS_CPUS%,*}")
-  xvfb_pin=(taskset -c "${GLOWFIELD_FPS_CPUS#*,}")
-fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   if [ "$build" = build/release ]; then
@@ -63,14 +50,14 @@ trap cleanup EXIT
 xvfb_args=(-screen 0 1024x768x24 -nolisten tcp -noreset)
 if [ -n "${GLOWFIELD_FPS_DISPLAY:-}" ]; then
   display="$GLOWFIELD_FPS_DISPLAY"
-  "${xvfb_pin[@]}" Xvfb "$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -S "/tmp/.X11-unix/X${display#:}" ] && break
     sleep 0.05
   done
 else
-  "${xvfb_pin[@]}" Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -89,7 +76,7 @@ probe="$(realpath "$build/libglowfield_frame_probe.so")"
 run() {
   local program="$1" out="$2"
   DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" LD_PRELOAD="$probe" \
-    GLOWFIELD_PROBE_OUT="$out" "${program_pin[@]}" "$build/$program" >"$out.out" &
+    GLOWFIELD_PROBE_OUT="$out" "$build/$program" >"$out.out" &
   local pid=$!
   sleep "$seconds"
   kill -TERM "$pid" 2>/dev/null || true
