@@ -236,10 +236,9 @@ TEST(RasterSpans, LinesOfEverySliceLength)
     Pair pair(251, 199);
     int failures = 0;
     for (std::int32_t length = 1; length <= 80; ++length)
-        for (std::int32_t minor :
-             {0, 1, 2, length / 16, length / 9, length / 8, length / 4, length / 3, length / 2,
-              length / 2 + 1, (length + 1) / 2, 2 * length / 3, 3 * length / 4, length - 2,
-              length - 1, length})
+        for (std::int32_t minor : {0, 1, 2, length / 16, length / 9, length / 8, length / 4,
+                                   length / 3, length / 2, length / 2 + 1, (length + 1) / 2,
+                                   2 * length / 3, 3 * length / 4, length - 2, length - 1, length})
             for (int direction = 0; direction < 8; ++direction) {
                 const std::int32_t sa = direction & 1 ? -1 : 1;
                 const std::int32_t sb = direction & 2 ? -1 : 1;
