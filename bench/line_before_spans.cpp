@@ -1,32 +1,20 @@
 #include "bench/line_before_spans.h"
 
+#include "geometry/raster.h"
 #include "platform/screen.h"
 
 #include <algorithm>
 
 // The code below is DrawLine's walk as it stood before the stores went to
-// spans, unchanged but for its namespace.
+// spans, unchanged but for its namespace: a template on which axis is the
+// major one, as it was, so that the compiler builds the same two loops.
 namespace {
 
-using Coord = std::int64_t;
-
-inline bool Inside(Coord v, std::int32_t size)
-{
-    return v >= 0 && v < size;
-}
-
-struct StepRange {
-    Coord first;
-    Coord last;
-};
-
-inline StepRange MajorSteps(Coord a0, int step, Coord length, std::int32_t size)
-{
-    // a0 + step * k in [0, size - 1]  <=>  k in [lo, hi]
-    const Coord lo = step > 0 ? -a0 : a0 - (Coord{size} - 1);
-    const Coord hi = step > 0 ? (Coord{size} - 1) - a0 : a0;
-    return {std::max<Coord>(lo, 0), std::min<Coord>(hi, length)};
-}
+// The helpers it used have not changed since; they are taken from raster.h.
+using raster::Coord;
+using raster::Inside;
+using raster::MajorSteps;
+using raster::StepRange;
 
 // The walk along the major axis a, with the minor axis b, for A >= B >= 0 and
 // A > 0: the pixel at step k has a = a0 + sa * k and b = b0 + sb * m(k), where
