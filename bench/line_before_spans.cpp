@@ -3,17 +3,13 @@
 #include "geometry/raster.h"
 #include "platform/screen.h"
 
-#include <algorithm>
-
 // The code below is DrawLine's walk as it stood before the stores went to
 // spans, unchanged but for its namespace: a template on which axis is the
 // major one, as it was, so that the compiler builds the same two loops.
 namespace {
 
-// The helpers it used have not changed since; they are taken from raster.h.
+// The types it used have not changed since; they are taken from raster.h.
 using raster::Coord;
-using raster::Inside;
-using raster::MajorSteps;
 using raster::StepRange;
 
 // The walk along the major axis a, with the minor axis b, for A >= B >= 0 and
@@ -25,34 +21,11 @@ template <bool kSwapAxes, class Visit>
 void WalkMajor(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb, std::int32_t aSize,
                std::int32_t bSize, Visit&& visit)
 {
-    StepRange k = MajorSteps(a0, sa, A, aSize);
+    // The steps inside the buffer: the same arithmetic as then, now in
+    // raster.h.
+    const StepRange k = raster::InsideSteps(a0, b0, A, B, sa, sb, aSize, bSize);
     if (k.first > k.last)
         return;
-
-    // Minor steps m that keep b inside [0, bSize), turned into steps k.
-    if (B == 0) {
-        if (!Inside(b0, bSize))
-            return;
-    } else {
-        const StepRange m = MajorSteps(b0, sb, B, bSize);
-        if (m.first > m.last)
-            return;
-        // With A, B < 2^32 every product here fits in 64 unsigned bits.
-        const auto uA = static_cast<std::uint64_t>(A);
-        const auto uB = static_cast<std::uint64_t>(B);
-        if (m.first > 0) {
-            // First k with m(k) >= m.first: B*k >= A*m.first - floor(A/2).
-            const std::uint64_t need = uA * static_cast<std::uint64_t>(m.first) - uA / 2;
-            k.first = std::max<Coord>(k.first, static_cast<Coord>((need + uB - 1) / uB));
-        }
-        if (m.last < B) {
-            // Last k with m(k) <= m.last: B*k <= A*m.last + ceil(A/2) - 1.
-            const std::uint64_t room = uA * static_cast<std::uint64_t>(m.last) + (uA + 1) / 2 - 1;
-            k.last = std::min<Coord>(k.last, static_cast<Coord>(room / uB));
-        }
-        if (k.first > k.last)
-            return;
-    }
 
     // State at the start of step k.first, as the walk from step 0 leaves it:
     // with B*k = q*A + r, m = q + (2r >= A) and err = 2r - A - 2A*(2r >= A).
