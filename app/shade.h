@@ -27,13 +27,19 @@ inline float ClampDistance(float distance)
     return clamped;
 }
 
-// The grey of a pixel at `distance` from the centre: one level per whole
+// The grey level of a pixel at `distance` from the centre: one per whole
 // pixel, black at the centre, white from 255 outward. A length above 255
 // becomes 255, any other keeps its integer part, exactly as
 // `distance > 255 ? 255 : distance` would give.
+inline std::int32_t DistanceLevel(float distance)
+{
+    return static_cast<std::int32_t>(ClampDistance(distance));
+}
+
+// That level as the byte of one colour channel.
 inline std::uint8_t DistanceGrey(float distance)
 {
-    return static_cast<std::uint8_t>(static_cast<std::int32_t>(ClampDistance(distance)));
+    return static_cast<std::uint8_t>(DistanceLevel(distance));
 }
 
 // The opaque grey pixel of DistanceGrey as one ARGB word, for a distance
@@ -44,7 +50,7 @@ inline std::uint8_t DistanceGrey(float distance)
 // of the bytes take six, and beside the square root they count.
 inline CColor DistanceGreyColour(float distance)
 {
-    const float grey = static_cast<float>(static_cast<std::int32_t>(ClampDistance(distance)));
+    const float grey = static_cast<float>(DistanceLevel(distance));
     const float word = grey * 65793.0f - 16777216.0f; // 0x010101, 2^24
     return CColor(static_cast<std::uint32_t>(static_cast<std::int32_t>(word)));
 }

@@ -50,13 +50,13 @@ public:
     {
     }
 
+    CColor* Pixels() const { return pixels_; }
     CColor* At(Coord x, Coord y) const { return pixels_ + Index(x, y); }
     Coord Index(Coord x, Coord y) const { return x + y * width_; }
     Coord Width() const { return width_; }
     std::uint32_t Word() const { return word_; }
 
-    void Store(CColor* p) const { StoreWord(p, word_); }
-    void Store(Coord index) const { Store(pixels_ + index); }
+    void Store(Coord index) const { StoreWord(pixels_ + index, word_); }
     void StoreRun(CColor* p, Coord count) const { FillRun(p, count, word_); }
     void StoreStrided(CColor* p, Coord count, Coord stride) const
     {
@@ -127,11 +127,11 @@ private:
     void StoreAlong(Coord index, Coord count, Coord run) const
     {
         if (run == 1)
-            target_.StoreRun(target_.At(0, 0) + index, count);
+            target_.StoreRun(target_.Pixels() + index, count);
         else if (run == -1)
-            target_.StoreRun(target_.At(0, 0) + index - (count - 1), count);
+            target_.StoreRun(target_.Pixels() + index - (count - 1), count);
         else
-            target_.StoreStrided(target_.At(0, 0) + index, count, run);
+            target_.StoreStrided(target_.Pixels() + index, count, run);
     }
 
     // A line at most half as steep as a diagonal. At a slice's first step
@@ -233,7 +233,7 @@ private:
         const Coord r = slices.r;
         const Coord period = slices.period;
         const std::uint32_t word = target_.Word();
-        CColor* const pixels = target_.At(0, 0);
+        CColor* const pixels = target_.Pixels();
         // q pixels from p on: unrolled where q is known, else the loops
         // that store a row or a column.
         auto storeSlice = [q, within, word](CColor* p) {
@@ -278,7 +278,7 @@ private:
     void StoreStraight(Coord first, Coord count) const
     {
         const Coord last = first + count - 1;
-        CColor* p = target_.At(0, 0) + IndexAt(line_.sa > 0 ? first : last, line_.b0);
+        CColor* p = target_.Pixels() + IndexAt(line_.sa > 0 ? first : last, line_.b0);
         if (line_.swapAxes)
             target_.StoreStrided(p, count, target_.Width());
         else

@@ -24,7 +24,6 @@ build="${GLOWFIELD_BUILD_DIR:-build/release}"
 
 command -v Xvfb >/dev/null || { echo "fps.sh: Xvfb is not installed (package xvfb)" >&2; exit 1; }
 
-
 if [ ! -f "$build/CMakeCache.txt" ]; then
   if [ "$build" = build/release ]; then
     cmake --preset release >/dev/null

@@ -125,12 +125,22 @@ public:
         return out.str();
     }
 
+    // Check, counting the shapes that differ and reporting the first ten.
+    void Expect(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+    {
+        const std::string wrong = Check(shape, x0, y0, x1, y1);
+        if (!wrong.empty() && failures_++ < 10)
+            ADD_FAILURE() << wrong;
+    }
+    int Failures() const { return failures_; }
+
 private:
     std::int32_t width_;
     std::int32_t height_;
     Buffer drawn_;
     Buffer walked_;
     std::uint32_t count_ = 0;
+    int failures_ = 0;
 };
 
 // Every coordinate from `low` to `high`, and the extremes of the range and
@@ -156,17 +166,13 @@ TEST(RasterSpans, EveryShapeOfTheTablesStoresWhatTheWalkStores)
     for (const Grid grid : {Grid{9, 7, -3, 12}, Grid{7, 5, -6, 12}}) {
         Pair pair(grid.width, grid.height);
         const std::vector<std::int32_t> v = Coordinates(grid.low, grid.high);
-        int failures = 0;
         for (Shape shape : kShapes)
             for (std::int32_t x0 : v)
                 for (std::int32_t y0 : v)
                     for (std::int32_t x1 : v)
-                        for (std::int32_t y1 : v) {
-                            const std::string wrong = pair.Check(shape, x0, y0, x1, y1);
-                            if (!wrong.empty() && failures++ < 10)
-                                ADD_FAILURE() << wrong;
-                        }
-        EXPECT_EQ(failures, 0) << grid.width << " x " << grid.height;
+                        for (std::int32_t y1 : v)
+                            pair.Expect(shape, x0, y0, x1, y1);
+        EXPECT_EQ(pair.Failures(), 0) << grid.width << " x " << grid.height;
     }
 }
 
@@ -201,7 +207,6 @@ TEST_P(RandomShapes, StoreWhatTheWalkStores)
     auto coordinate = [&](int kind) {
         return kind < 4 ? inside(gen) : kind < 9 ? around(gen) : anywhere(gen);
     };
-    int failures = 0;
     for (int i = 0; i < 4000; ++i) {
         const Shape shape = kShapes[i % 3];
         const int kind = pick(gen);
@@ -217,11 +222,9 @@ TEST_P(RandomShapes, StoreWhatTheWalkStores)
             x1 = x0;
         else if (form == 2 && x0 > kMin / 2 && x0 < kMax / 2 && y0 > kMin / 2 && y0 < kMax / 2)
             y1 = y0 + (x1 / 2 - x0 / 2);
-        const std::string wrong = pair.Check(shape, x0, y0, x1, y1);
-        if (!wrong.empty() && failures++ < 10)
-            ADD_FAILURE() << wrong;
+        pair.Expect(shape, x0, y0, x1, y1);
     }
-    EXPECT_EQ(failures, 0) << size;
+    EXPECT_EQ(pair.Failures(), 0) << size;
 }
 
 INSTANTIATE_TEST_SUITE_P(RasterSpans, RandomShapes, ::testing::ValuesIn(kSizes));
@@ -234,7 +237,6 @@ INSTANTIATE_TEST_SUITE_P(RasterSpans, RandomShapes, ::testing::ValuesIn(kSizes))
 TEST(RasterSpans, LinesOfEverySliceLength)
 {
     Pair pair(251, 199);
-    int failures = 0;
     for (std::int32_t length = 1; length <= 80; ++length)
         for (std::int32_t minor : {0, 1, 2, length / 16, length / 9, length / 8, length / 4,
                                    length / 3, length / 2, length / 2 + 1, (length + 1) / 2,
@@ -249,14 +251,11 @@ TEST(RasterSpans, LinesOfEverySliceLength)
                 const std::int32_t y0 = 100;
                 const std::int32_t x1 = x0 + (steep ? db : da);
                 const std::int32_t y1 = y0 + (steep ? da : db);
-                for (const std::string& wrong :
-                     {pair.Check(Shape::kLine, x0, y0, x1, y1),
-                      // The same line reaching in from far outside.
-                      pair.Check(Shape::kLine, x1 - 40 * (x1 - x0), y1 - 40 * (y1 - y0), x1, y1)})
-                    if (!wrong.empty() && failures++ < 10)
-                        ADD_FAILURE() << wrong;
+                pair.Expect(Shape::kLine, x0, y0, x1, y1);
+                // The same line reaching in from far outside.
+                pair.Expect(Shape::kLine, x1 - 40 * (x1 - x0), y1 - 40 * (y1 - y0), x1, y1);
             }
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(pair.Failures(), 0);
 }
 
 } // namespace
