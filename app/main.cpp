@@ -1,9 +1,6 @@
 #include "app/shade.h"
-#include "geometry/vector2.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 
-#include <SDL.h>
+#include <glowfield/glowfield.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/shade.h"
 
-#include "platform/screen.h"
+#include <glowfield/screen.h>
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geometry/vector2.h"
-#include "platform/color.h"
+#include <glowfield/color.h>
+#include <glowfield/vector2.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -7,9 +7,9 @@
 // runs it beside the program and the loop without shading).
 
 #include "app/shade.h"
-#include "geometry/vector2.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include <glowfield/input.h>
+#include <glowfield/screen.h>
+#include <glowfield/vector2.h>
 
 #include <SDL.h>
 

@@ -3,8 +3,8 @@
 // frame rate is what the upload and present alone allow, the ceiling for the
 // real program (scripts/fps.sh runs both).
 
-#include "platform/input.h"
-#include "platform/screen.h"
+#include <glowfield/input.h>
+#include <glowfield/screen.h>
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 // through SDL2 and a little arithmetic), beside the bare counter call.
 
 #include "bench/bench_main.h"
-#include "platform/input.h"
-#include "platform/sdl.h"
+#include <glowfield/input.h>
+#include <glowfield/sdl.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "bench/line_before_spans.h"
 
-#include "geometry/raster.h"
-#include "platform/screen.h"
+#include <glowfield/raster.h>
+#include <glowfield/screen.h>
 
 // The code below is DrawLine's walk as it stood before the stores went to
 // spans, unchanged but for its namespace: a template on which axis is the

@@ -8,8 +8,8 @@
 #include "bench/bench_main.h"
 #include "bench/floors.h"
 #include "bench/line_before_spans.h"
-#include "geometry/raster.h"
-#include "platform/screen.h"
+#include <glowfield/raster.h>
+#include <glowfield/screen.h>
 
 #include <benchmark/benchmark.h>
 

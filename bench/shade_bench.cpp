@@ -5,7 +5,7 @@
 #include "app/shade.h"
 #include "bench/bench_main.h"
 #include "bench/floors.h"
-#include "platform/screen.h"
+#include <glowfield/screen.h>
 
 #include <benchmark/benchmark.h>
 

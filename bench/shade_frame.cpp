@@ -4,8 +4,8 @@
 // the two figures are comparable.
 
 #include "app/shade.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include <glowfield/input.h>
+#include <glowfield/screen.h>
 
 #include <SDL.h> // renames main for SDL2's entry library where it needs one
 

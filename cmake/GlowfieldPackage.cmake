@@ -15,10 +15,7 @@ set(glowfield_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/glowfield")
 install(TARGETS glowfield_platform glowfield_geometry glowfield_framework glowfield_main
   EXPORT GlowfieldTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
-# The headers only; platform/web holds the web build's page, no header.
-install(DIRECTORY platform geometry
-  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/glowfield" COMPONENT dev
-  FILES_MATCHING PATTERN "*.h" PATTERN "web" EXCLUDE)
+# The public headers are installed with their libraries (GlowfieldTargets).
 install(EXPORT GlowfieldTargets NAMESPACE Glowfield::
   DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
 

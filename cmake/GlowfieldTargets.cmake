@@ -77,18 +77,26 @@ endfunction()
 # glowfield_framework_library(<name> <sources...>)
 # One static library of the framework, glowfield_<name>, known to others as
 # Glowfield::<name> whether they add this project to their build or use it
-# installed. Its headers are included as "<name>/<file>.h": from the source
-# tree here, from include/glowfield once installed, which keeps a generic name
-# such as screen.h out of everyone's include path. Whoever links it gets C++17.
+# installed. Its public headers sit in <name>/glowfield/ and are included as
+# <glowfield/<file>.h>: from the source tree here, from include/glowfield once
+# installed. Only that one folder name reaches a user's include path, so their
+# own platform/ or geometry/ folders never meet ours. Headers beside the
+# sources are internal: the library, its tests and its benchmarks see them,
+# nobody else. Whoever links it gets C++17.
 function(glowfield_framework_library name)
   add_library(glowfield_${name} STATIC ${ARGN})
   add_library(Glowfield::${name} ALIAS glowfield_${name})
   set_target_properties(glowfield_${name} PROPERTIES EXPORT_NAME ${name})
   target_include_directories(glowfield_${name} PUBLIC
-    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>"
-    "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/glowfield>")
+    "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>"
+    "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
+  target_include_directories(glowfield_${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_compile_features(glowfield_${name} PUBLIC cxx_std_17)
   glowfield_warnings(glowfield_${name})
+  if(GLOWFIELD_INSTALL)
+    install(DIRECTORY glowfield DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev
+      FILES_MATCHING PATTERN "*.h")
+  endif()
 endfunction()
 
 # The two targets a program on the framework links besides its libraries:

@@ -1,11 +1,7 @@
 // Boxes drawn with the mouse: drag with the left button for a filled box,
 // with the right button for an outline, in any direction. Each box takes the
 // next colour of a small palette. Frames are paced to about 60 a second.
-#include "geometry/raster.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-
-#include <SDL.h> // renames main for SDL2's entry library where it needs one
+#include <glowfield/glowfield.h>
 
 #include <algorithm>
 #include <cstdint>

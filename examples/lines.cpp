@@ -1,11 +1,7 @@
 // Lines drawn with the mouse: press the left button where a line starts, drag
 // to where it ends and let go. The right button wipes the picture. Frames are
 // paced to about 60 a second with the input object's stopwatch.
-#include "geometry/raster.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-
-#include <SDL.h> // renames main for SDL2's entry library where it needs one
+#include <glowfield/glowfield.h>
 
 #include <cstdint>
 #include <vector>

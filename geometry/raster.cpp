@@ -1,6 +1,6 @@
-#include "geometry/raster.h"
+#include <glowfield/raster.h>
 
-#include "platform/screen.h"
+#include <glowfield/screen.h>
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "geometry/vector2.h"
+#include <glowfield/vector2.h>
 
 float CVector2::Angle() const
 {

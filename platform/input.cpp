@@ -1,13 +1,15 @@
-#include "platform/input.h"
+#include <glowfield/input.h>
 
-#include "platform/sdl.h"
-#include "platform/stopwatch.h"
+#include <glowfield/sdl.h>
 
 CInput g_input;
 
-// timerStart is the stopwatch's and is left alone here; the global instance
-// has it zeroed by static storage.
-CInput::CInput() : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false) {}
+// Every field at its start state, the stopwatch's mark included, so any
+// instance starts as the global one does.
+CInput::CInput()
+    : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false), timerStart(0)
+{
+}
 
 namespace {
 
@@ -62,22 +64,4 @@ void CInput::Update()
             break;
         }
     }
-}
-
-void CInput::StartTimer()
-{
-    timerStart = g_sdl.GetPerformanceCounter();
-}
-
-float CInput::ElapsedMs() const
-{
-    // Counter first, then the frequency, asked afresh every time.
-    const std::uint64_t now = g_sdl.GetPerformanceCounter();
-    const std::uint64_t frequency = g_sdl.GetPerformanceFrequency();
-    return CountsToMs(timerStart, now, frequency);
-}
-
-void CInput::Delay(std::uint32_t ms)
-{
-    g_sdl.Delay(ms);
 }

@@ -1,6 +1,6 @@
-#include "platform/screen.h"
+#include <glowfield/screen.h>
 
-#include "platform/sdl.h"
+#include <glowfield/sdl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,11 @@
 
 CScreen g_screen;
 
-CScreen::CScreen() : pixels(nullptr) {}
+// Nothing exists yet: no sizes, no handles, no buffer.
+CScreen::CScreen()
+    : width(0), height(0), window(nullptr), renderer(nullptr), texture(nullptr), pixels(nullptr)
+{
+}
 
 void CScreen::Init(const char* title, std::int32_t w, std::int32_t h)
 {

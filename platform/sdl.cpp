@@ -1,4 +1,4 @@
-#include "platform/sdl.h"
+#include <glowfield/sdl.h>
 
 #include <cctype>
 #include <cstdio>

@@ -159,7 +159,7 @@ cp -r "$sdl2_prefix/share/licenses/SDL2" "$sdk/share/licenses/"
 cp dist/windows/SDL2.dll "$sdk/bin/"
 cp -r templates/starter "$sdk/starter"
 for f in "$sdk/lib/cmake/Glowfield/GlowfieldConfig.cmake" "$sdk/lib/libglowfield_platform.a" \
-  "$sdk/lib/libglowfield_geometry.a" "$sdk/include/glowfield/platform/screen.h" \
+  "$sdk/lib/libglowfield_geometry.a" "$sdk/include/glowfield/screen.h" \
   "$sdk/lib/cmake/SDL2/SDL2Config.cmake"; do
   [ -f "$f" ] || { log "the sdk has no $f"; exit 1; }
 done

@@ -2,11 +2,7 @@
 // raster primitives, and a square that follows the mouse (filled while the
 // left button is held). Frames are paced to about 60 a second. Close the
 // window to end it.
-#include "geometry/raster.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-
-#include <SDL.h> // renames main for SDL2's entry library where it needs one
+#include <glowfield/glowfield.h>
 
 #include <cstdint>
 

@@ -3,7 +3,6 @@
 // driven through XTest by xdotool), pace its frames with the stopwatch and end
 // with status 0 on a close request.
 
-#include "platform/color.h"
 #include "tests/support/expected_picture.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
@@ -12,6 +11,7 @@
 #include "tests/support/timeouts.h"
 #include "tests/support/window_run.h"
 #include "tests/support/x11.h"
+#include <glowfield/color.h>
 
 #include <gtest/gtest.h>
 

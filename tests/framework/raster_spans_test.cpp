@@ -4,10 +4,10 @@
 // that storing each pixel the walk visits leaves, and nothing outside the
 // buffer may change.
 
-#include "geometry/raster.h"
 #include "tests/framework/raster_shapes.h"
+#include <glowfield/raster.h>
 
-#include "platform/screen.h"
+#include <glowfield/screen.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "geometry/raster.h"
+#include <glowfield/raster.h>
 
-#include "platform/screen.h"
 #include "tests/framework/raster_shapes.h"
 #include "tests/support/guarded.h"
 #include "tests/support/raster_reference.h"
+#include <glowfield/screen.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/input.h"
 #include "platform/stopwatch.h"
 #include "tests/support/exact.h"
+#include <glowfield/input.h>
 
 #include <SDL.h>
 

@@ -3,10 +3,10 @@
 // keep their exact results when the compiler vectorises them.
 
 #include "app/shade.h"
-#include "geometry/vector2.h"
-#include "platform/screen.h"
 #include "tests/support/exact.h"
 #include "tests/support/guarded.h"
+#include <glowfield/screen.h>
+#include <glowfield/vector2.h>
 
 #include <gtest/gtest.h>
 

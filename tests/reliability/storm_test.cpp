@@ -10,12 +10,12 @@
 // The expected input state is worked out here from the events the program
 // was handed, by the rules of CInput::Update, independently of its code.
 
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "tests/reliability/reliability.h"
 #include "tests/support/files.h"
 #include "tests/support/reference.h"
 #include "tests/support/xvfb.h"
+#include <glowfield/input.h>
+#include <glowfield/screen.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>

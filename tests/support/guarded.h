@@ -4,9 +4,9 @@
 // what each pixel holds, and that nothing was stored past either end. It can
 // stand in for g_screen's buffer. Header only.
 
-#include "platform/color.h"
-#include "platform/screen.h"
 #include "tests/support/exact.h"
+#include <glowfield/color.h>
+#include <glowfield/screen.h>
 
 #include <cstddef>
 #include <cstdint>

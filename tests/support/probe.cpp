@@ -10,10 +10,10 @@
 //   start          CInput::StartTimer, then prints "mark <timerStart>"
 //   read           prints "reading <CInput::ElapsedMs as a hex float>" (exact)
 //   delay N        CInput::Delay(N)
-#include "platform/color.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/sdl.h"
+#include <glowfield/color.h>
+#include <glowfield/input.h>
+#include <glowfield/screen.h>
+#include <glowfield/sdl.h>
 
 #include <SDL.h>
 

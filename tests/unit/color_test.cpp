@@ -1,5 +1,5 @@
-#include "platform/color.h"
 #include "tests/support/exact.h"
+#include <glowfield/color.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/input.h"
+#include <glowfield/input.h>
 
-#include "platform/sdl.h"
+#include <glowfield/sdl.h>
 
 #include <gtest/gtest.h>
 

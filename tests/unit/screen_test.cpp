@@ -1,6 +1,6 @@
-#include "platform/screen.h"
+#include <glowfield/screen.h>
 
-#include "platform/sdl.h"
+#include <glowfield/sdl.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "app/shade.h"
 
-#include "platform/screen.h"
 #include "tests/support/exact.h"
 #include "tests/support/reference.h"
+#include <glowfield/screen.h>
 
 #include <gtest/gtest.h>
 

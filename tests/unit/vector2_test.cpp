@@ -1,5 +1,5 @@
-#include "geometry/vector2.h"
 #include "tests/support/exact.h"
+#include <glowfield/vector2.h>
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@ public:
     bool quit;                // set by the first quit request, never cleared
     std::uint64_t timerStart; // performance-counter value at the latest StartTimer()
 
+    // No buttons, position (0, 0), no quit request, a mark of zero.
     CInput();
 
     // Drains every pending event into the fields above.

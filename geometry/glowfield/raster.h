@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/color.h"
+#include <glowfield/color.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/color.h"
+#include <glowfield/color.h>
 
 #include <SDL.h>
 
@@ -20,8 +20,7 @@ public:
     SDL_Texture* texture;
     CColor* pixels; // width * height, row after row; null until CreateBuffer()
 
-    // Leaves the sizes and handles to static zero-initialisation, so the
-    // global screen is usable as a "nothing yet" state before main.
+    // Nothing yet: zero sizes, null handles and no frame buffer.
     CScreen();
 
     void Init(const char* title, std::int32_t width, std::int32_t height);
