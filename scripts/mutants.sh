@@ -97,7 +97,7 @@ first_failure() {
 # and catch most faults, which then need not wait for a window test to time
 # out. Then the whole fast suite, those tests again included.
 run_suite() {
-  ctest --test-dir "$build" -L '^(unit|perf|framework)$' -E 'Example' -j "$jobs" --timeout 120 \
+  ctest --test-dir "$build" -L '^fast$' -j "$jobs" --timeout 120 \
     --stop-on-failure --no-tests=error >"$1" 2>&1 &&
     ctest --test-dir "$build" -LE reliability -j "$jobs" --timeout 120 --stop-on-failure \
       --no-tests=error >>"$1" 2>&1

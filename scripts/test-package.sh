@@ -68,14 +68,14 @@ tests_build=build/package-tests
 build_window_tests() {
   cmake -S . -B "$tests_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null &&
-    cmake --build "$tests_build" --parallel "$jobs" --target package_starter_test system_window_test
+    cmake --build "$tests_build" --parallel "$jobs" --target examples_starter_test app_window_test
 }
 passes "the window tests built" build_window_tests || { tally_summary; exit 1; }
 
 # Runs the starter's window test against one starter program.
 starter_window() {
   local program=$1 junit=$2
-  GLOWFIELD_STARTER_PROGRAM=$program ctest --test-dir "$tests_build" -L '^package$' \
+  GLOWFIELD_STARTER_PROGRAM=$program ctest --test-dir "$tests_build" -R '^Starter\.' \
     --output-on-failure --no-tests=error --output-junit "$junit" || true
   tally_junit "$junit"
 }

@@ -193,7 +193,7 @@ if tally_step cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLOWFIELD_WINDOWS_PROGRAM="$unpacked/glowfield.exe" >/dev/null &&
   tally_step cmake --build build/wine --target wine_program_test; then
   # Each case starts its own Xvfb.
-  (unset DISPLAY && ctest --test-dir build/wine -L '^wine$' --output-on-failure \
+  (unset DISPLAY && ctest --test-dir build/wine -L '^platform$' --output-on-failure \
     --no-tests=error --timeout 180 --parallel "$jobs" --output-junit "$work/wine.xml") || true
   tally_junit "$work/wine.xml"
 fi

@@ -5,9 +5,9 @@
 // makes one with the crash dialog off and unmanaged windows, and keeps a
 // wineserver running so each start takes a second or two instead of five.
 
-#include "tests/support/reference.h"
-#include "tests/support/window_run.h"
-#include "tests/support/x11.h"
+#include "tests/harness/window_run.h"
+#include "tests/harness/x11.h"
+#include "tests/kit/reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,327 @@
+// The example programs end to end on a private X server: each window must
+// show its empty picture, draw what the mouse drags out (pointer and buttons
+// driven through XTest by xdotool), pace its frames with the stopwatch and end
+// with status 0 on a close request.
+
+#include "tests/harness/files.h"
+#include "tests/harness/process.h"
+#include "tests/harness/shim.h"
+#include "tests/harness/timeouts.h"
+#include "tests/harness/window_run.h"
+#include "tests/harness/x11.h"
+#include "tests/kit/expected_picture.h"
+#include "tests/kit/raster_reference.h"
+#include <glowfield/color.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+
+// Generous: it only matters when something hangs, or under a sanitizer.
+constexpr std::chrono::milliseconds kTimeout = Scaled(std::chrono::seconds(20));
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The examples' colours.
+namespace lines {
+const CColor kBackground(16, 24, 48, 255);
+const CColor kBorder(90, 110, 160, 255);
+const CColor kInk(255, 210, 60, 255);
+const CColor kRubberBand(150, 150, 150, 255);
+} // namespace lines
+
+namespace boxes {
+const CColor kBackground(240, 236, 226, 255);
+const CColor kBorder(60, 60, 60, 255);
+const CColor kRubberBand(120, 120, 120, 255);
+const CColor kPalette[] = {CColor(220, 60, 50, 255), CColor(40, 140, 220, 255),
+                           CColor(250, 190, 30, 255)};
+} // namespace boxes
+
+// What a window should show, drawn with the examples' colours.
+class Picture {
+public:
+    Picture(CColor background, CColor border) : picture_(kWidth, kHeight, Rgb(background))
+    {
+        Outline(0, 0, kWidth - 1, kHeight - 1, border);
+    }
+
+    // Both corners included, given in any order.
+    void Outline(int x0, int y0, int x1, int y1, CColor c)
+    {
+        const int l = std::min(x0, x1), r = std::max(x0, x1);
+        const int t = std::min(y0, y1), b = std::max(y0, y1);
+        for (int x = l; x <= r; ++x) {
+            Set(x, t, c);
+            Set(x, b, c);
+        }
+        for (int y = t; y <= b; ++y) {
+            Set(l, y, c);
+            Set(r, y, c);
+        }
+    }
+    void Fill(int x0, int y0, int x1, int y1, CColor c)
+    {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+                Set(x, y, c);
+    }
+    // The drawing rule's own walk, written out apart from the program's.
+    void Line(int x0, int y0, int x1, int y1, CColor c)
+    {
+        for (const Pixel& p : ReferenceLine(x0, y0, x1, y1))
+            Set(p.first, p.second, c);
+    }
+
+    std::string Differences(const WindowImage& image) const { return picture_.Differences(image); }
+
+private:
+    static std::uint32_t Rgb(CColor c) { return c.Packed() & 0xFFFFFFu; }
+    void Set(int x, int y, CColor c) { picture_.Set(x, y, Rgb(c)); }
+
+    ExpectedPicture picture_;
+};
+
+// One example program on its own X server.
+class ExampleRun {
+public:
+    ExampleRun(const std::string& program, std::string title, Env env = {}, bool shim = false)
+        : title_(std::move(title)), run_(WindowRun::Options{{program}, std::move(env), shim, {}})
+    {
+    }
+
+    // Polls the window until it shows `picture`; "" on success, else what
+    // the last capture looked like.
+    std::string WaitFor(const Picture& picture)
+    {
+        return run_.WaitForPicture(
+            title_, [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
+    }
+
+    void MoveTo(int x, int y) { run_.MoveTo(x, y); }
+    void Press(int button) { run_.Press(button); }
+    void Release(int button) { run_.Release(button); }
+
+    // Sends the window manager's close request and waits for the end.
+    ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
+
+    std::string Log() const { return run_.Log(); }
+
+private:
+    std::string title_;
+    WindowRun run_;
+};
+
+// --- lines --------------------------------------------------------------------
+
+Picture EmptyLines()
+{
+    return Picture(lines::kBackground, lines::kBorder);
+}
+
+TEST(LinesExample, ShowsItsEmptyFrameAndClosesWithStatusZero)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
+    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+    ExpectCleanExit(run.Close());
+}
+
+TEST(LinesExample, DrawsTheDraggedLinesAndWipesThemOnRightClick)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
+    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+
+    // Pressed: a square marks the start; the rubber band has no length yet.
+    run.MoveTo(100, 120);
+    run.Press(1);
+    Picture picture = EmptyLines();
+    picture.Outline(98, 118, 102, 122, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+
+    // Dragged: the rubber band follows the pointer.
+    run.MoveTo(430, 260);
+    picture.Line(100, 120, 430, 260, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+
+    // Released: the line is inked and the marks go.
+    run.Release(1);
+    Picture inked = EmptyLines();
+    inked.Line(100, 120, 430, 260, lines::kInk);
+    ASSERT_EQ(run.WaitFor(inked), "");
+
+    // A steep one drawn upwards from the lower right, crossing the first.
+    run.MoveTo(300, 440);
+    run.Press(1);
+    Picture marked = inked;
+    marked.Outline(298, 438, 302, 442, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(marked), "");
+    run.MoveTo(220, 30);
+    marked.Line(300, 440, 220, 30, lines::kRubberBand);
+    ASSERT_EQ(run.WaitFor(marked), "");
+    run.Release(1);
+    inked.Line(300, 440, 220, 30, lines::kInk);
+    ASSERT_EQ(run.WaitFor(inked), "");
+
+    run.Press(3);
+    run.Release(3);
+    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+    ExpectCleanExit(run.Close());
+}
+
+// --- boxes --------------------------------------------------------------------
+
+Picture EmptyBoxes()
+{
+    return Picture(boxes::kBackground, boxes::kBorder);
+}
+
+TEST(BoxesExample, ShowsItsEmptyFrameAndClosesWithStatusZero)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
+    ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
+    ExpectCleanExit(run.Close());
+}
+
+TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
+{
+    ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
+    ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
+
+    // Left drag from the lower right to the upper left: the outline follows
+    // the pointer, and on release the box is filled, both corners included.
+    run.MoveTo(380, 300);
+    run.Press(1);
+    Picture picture = EmptyBoxes();
+    picture.Outline(380, 300, 380, 300, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+    run.MoveTo(200, 150);
+    picture.Outline(380, 300, 200, 150, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(picture), "");
+    run.Release(1);
+    Picture drawn = EmptyBoxes();
+    drawn.Fill(200, 150, 380, 300, boxes::kPalette[0]);
+    ASSERT_EQ(run.WaitFor(drawn), "");
+
+    // Right drag from the upper right to the lower left, over the first box:
+    // an outline in the next colour.
+    // Each step waits for its frame: motion queued behind a press in the
+    // same frame does not move the position (CInput keeps the press point).
+    run.MoveTo(450, 100);
+    run.Press(3);
+    Picture dragging = drawn;
+    dragging.Outline(450, 100, 450, 100, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(dragging), "");
+    run.MoveTo(300, 200);
+    dragging = drawn;
+    dragging.Outline(450, 100, 300, 200, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(dragging), "");
+    run.Release(3);
+    drawn.Outline(450, 100, 300, 200, boxes::kPalette[1]);
+    ASSERT_EQ(run.WaitFor(drawn), "");
+
+    // A one-pixel box: a click without a drag.
+    run.MoveTo(20, 440);
+    run.Press(1);
+    Picture clicked = drawn;
+    clicked.Outline(20, 440, 20, 440, boxes::kRubberBand);
+    ASSERT_EQ(run.WaitFor(clicked), "");
+    run.Release(1);
+    drawn.Fill(20, 440, 20, 440, boxes::kPalette[2]);
+    ASSERT_EQ(run.WaitFor(drawn), "");
+
+    ExpectCleanExit(run.Close());
+}
+
+// --- pacing ---------------------------------------------------------------------
+
+// The shim stands in for the counter: every call moves it on by `step`
+// counts of a microsecond counter, so every frame takes exactly step
+// microseconds from its StartTimer to its ElapsedMs, and the pause that
+// follows is known beforehand: what is left of 1000/60 ms, truncated.
+struct Paced {
+    const char* program;
+    const char* title;
+    Picture (*empty)();
+    int step;  // microseconds per frame
+    int delay; // the pause of every frame in ms; -1: none
+};
+
+void PrintTo(const Paced& p, std::ostream* os)
+{
+    *os << p.title << ", " << p.step << " us a frame";
+}
+
+class ExamplePacing : public ::testing::TestWithParam<Paced> {};
+
+TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
+{
+    const Paced& paced = GetParam();
+    ExampleRun run(paced.program, paced.title,
+                   {{"GLOWFIELD_SHIM_COUNTER", "0," + std::to_string(paced.step)},
+                    {"GLOWFIELD_SHIM_FREQUENCY", "1000000"}},
+                   true);
+    const std::string log = run.Log();
+    ASSERT_EQ(run.WaitFor(paced.empty()), "");
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (CallsNamed(ReadShimLog(log), "SDL_RenderPresent").size() < 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ExpectCleanExit(run.Close());
+
+    std::vector<ShimCall> calls;
+    for (const ShimCall& c : ReadShimLog(log))
+        if (c.name == "SDL_GetPerformanceCounter" || c.name == "SDL_GetPerformanceFrequency" ||
+            c.name == "SDL_Delay" || c.name == "SDL_RenderPresent")
+            calls.push_back(c);
+
+    int frames = 0;
+    std::size_t i = 0;
+    while (i < calls.size()) {
+        // counter (mark), present, counter, frequency, and the pause if any.
+        ASSERT_LE(i + 4, calls.size()) << "log ends inside a frame";
+        ASSERT_EQ(calls[i].name, "SDL_GetPerformanceCounter") << calls[i].line;
+        ASSERT_EQ(calls[i + 1].name, "SDL_RenderPresent") << calls[i + 1].line;
+        ASSERT_EQ(calls[i + 2].name, "SDL_GetPerformanceCounter") << calls[i + 2].line;
+        ASSERT_EQ(calls[i + 3].name, "SDL_GetPerformanceFrequency") << calls[i + 3].line;
+        i += 4;
+        ++frames;
+        if (paced.delay >= 0) {
+            ASSERT_LT(i, calls.size()) << "no pause after frame " << frames;
+            EXPECT_EQ(calls[i].line, "SDL_Delay " + std::to_string(paced.delay))
+                << "frame " << frames;
+            ++i;
+        } else if (i < calls.size()) {
+            EXPECT_NE(calls[i].name, "SDL_Delay") << "frame " << frames << ": " << calls[i].line;
+        }
+    }
+    EXPECT_GE(frames, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExamplePacing,
+    ::testing::Values(
+        // 5 ms spent: 11.67 ms left, 11 slept.
+        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 5000, 11},
+        // 16 ms spent: less than a millisecond left, still a pause of 0.
+        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 16000, 0},
+        // 16.667 ms is just past 1000/60: no pause.
+        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 16667, -1},
+        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 40000, -1}),
+    [](const ::testing::TestParamInfo<Paced>& info) {
+        return std::string(info.param.title).substr(10) + std::to_string(info.param.step) + "us";
+    });
+
+} // namespace

@@ -1,0 +1,111 @@
+#pragma once
+
+// A frame buffer with guard words on both sides, for tests that draw into it:
+// what each pixel holds, and that nothing was stored past either end. It can
+// stand in for g_screen's buffer. Header only.
+
+#include "tests/kit/exact.h"
+#include <glowfield/color.h>
+#include <glowfield/screen.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The word the guards hold; no test draws in it.
+constexpr std::uint32_t kGuardWord = 0xA5C3E1F7u;
+
+class GuardedBuffer {
+public:
+    static constexpr std::size_t kGuardPixels = 64;
+
+    // Every pixel holds `fill`. A size of zero or less has no pixels at all.
+    GuardedBuffer(std::int32_t width, std::int32_t height, std::uint32_t fill)
+        : width_(width), height_(height), storage_(2 * kGuardPixels + Area(), CColor(kGuardWord))
+    {
+        Fill(fill);
+    }
+    ~GuardedBuffer()
+    {
+        if (attached_) {
+            g_screen.pixels = nullptr;
+            g_screen.width = 0;
+            g_screen.height = 0;
+        }
+    }
+    GuardedBuffer(const GuardedBuffer&) = delete;
+    GuardedBuffer& operator=(const GuardedBuffer&) = delete;
+
+    // g_screen draws here, with this size, until the buffer goes.
+    void AttachToScreen()
+    {
+        g_screen.width = width_;
+        g_screen.height = height_;
+        g_screen.pixels = Frame();
+        attached_ = true;
+    }
+
+    CColor* Frame() { return storage_.data() + kGuardPixels; }
+
+    // Every pixel to `word`, every guard back to the guard word.
+    void Fill(std::uint32_t word)
+    {
+        for (std::size_t i = 0; i < storage_.size(); ++i)
+            storage_[i] =
+                CColor(i >= kGuardPixels && i < kGuardPixels + Area() ? word : kGuardWord);
+    }
+
+    std::uint32_t At(std::int32_t x, std::int32_t y) const
+    {
+        return MemoryWord(storage_[kGuardPixels + static_cast<std::size_t>(x) +
+                                   static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)]);
+    }
+
+    // "" when every guard word is intact and every pixel (x, y) holds
+    // want(x, y); otherwise the first few differences.
+    template <class Want> std::string Differences(Want want, int maxListed = 8) const
+    {
+        std::ostringstream out;
+        int reported = 0;
+        const auto report = [&](const std::string& where, std::uint32_t got, std::uint32_t wanted) {
+            if (reported++ < maxListed)
+                out << where << " holds 0x" << std::hex << got << ", expected 0x" << wanted
+                    << std::dec << "; ";
+        };
+        for (std::size_t i = 0; i < storage_.size(); ++i) {
+            if (i >= kGuardPixels && i < kGuardPixels + Area())
+                continue;
+            const long long at = static_cast<long long>(i) - static_cast<long long>(kGuardPixels);
+            if (MemoryWord(storage_[i]) != kGuardWord)
+                report("guard word " + std::to_string(at), MemoryWord(storage_[i]), kGuardWord);
+        }
+        for (std::int32_t y = 0; y < height_; ++y)
+            for (std::int32_t x = 0; x < width_; ++x) {
+                const std::uint32_t wanted = want(x, y);
+                if (At(x, y) != wanted)
+                    report("(" + std::to_string(x) + ", " + std::to_string(y) + ")", At(x, y),
+                           wanted);
+            }
+        if (reported > maxListed)
+            out << reported << " differences in all";
+        return out.str();
+    }
+
+private:
+    std::size_t Area() const
+    {
+        return static_cast<std::size_t>(width_ < 0 ? 0 : width_) *
+               static_cast<std::size_t>(height_ < 0 ? 0 : height_);
+    }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<CColor> storage_;
+    bool attached_ = false;
+};
+
+} // namespace testsupport
