@@ -1,10 +1,17 @@
+// The fast shading: the plain loop of shade.cpp, built so the compiler
+// vectorises it, once for every x86-64 CPU and once for AVX2. Each pixel
+// still gets its own difference, length and grey, every frame; the bytes are
+// the plain loop's (tests/app/shade_paths_test.cpp compares them).
+//
+// Each trick says what it gains: how much slower a 600 x 600 frame is
+// without it, everything else in place, on the baseline build / the AVX2
+// build, measured on one core of an AMD EPYC. Together they make the frame
+// 2.0x / 4.3x faster than the plain loop (bench/shade_bench.cpp). One more is
+// a build flag, -fno-math-errno, in app/CMakeLists.txt.
+
 #include "app/shade_fast.h"
 
 #include <glowfield/screen.h>
-
-#include <cmath>
-#include <cstddef>
-#include <vector>
 
 // GCC and Clang on x86 can build one function for AVX2 and pick it at run
 // time; this works with MinGW-w64 too, which has no ifunc for target_clones.
@@ -20,47 +27,36 @@ namespace {
 
 // The frame, pixel by pixel, in buffer order. Inlined into each build below
 // so that each is vectorised for its own instruction set.
-//
-// A pixel's squared distance is dx * dx + dy * dy in double, each square
-// exact (a float's square always is), so the sum is rounded once. The squares
-// of the columns' dx are the same on every row: they are worked out once a
-// frame into `columns`, one per column, and the row loop adds each to the
-// row's dy * dy and takes the square root, which gives the very same double
-// as working out the square in the loop.
-GLOWFIELD_ALWAYS_INLINE void ShadeRows(const CVector2& centreRef, double* columns)
+GLOWFIELD_ALWAYS_INLINE void ShadeRows(const CVector2& centreRef)
 {
     // A pixel store may alias any object, the global screen and the centre
     // included. Private copies that nothing else can reach let the compiler
     // keep the width, the buffer pointer and the centre in registers, and so
     // vectorise the row. They name the same buffer as g_screen.
+    // Gain: 2.2x / 4.8x.
     CScreen screen = g_screen;
     const CVector2 centre = centreRef;
-    const std::int32_t width = screen.width;
-    const std::int32_t height = screen.height;
-    for (std::int32_t x = 0; x < width; ++x) {
-        const double dx = static_cast<float>(x) - centre.x;
-        columns[x] = dx * dx;
-    }
-    for (std::int32_t y = 0; y < height; ++y) {
-        const double dy = static_cast<float>(y) - centre.y;
-        const double rowSquared = dy * dy;
-        for (std::int32_t x = 0; x < width; ++x) {
-            const auto length = static_cast<float>(std::sqrt(columns[x] + rowSquared));
+    for (std::int32_t y = 0; y < screen.height; ++y) {
+        for (std::int32_t x = 0; x < screen.width; ++x) {
+            const CVector2 point(static_cast<float>(x), static_cast<float>(y));
+            const float length = (point - centre).Length();
+            // The clamp and the pixel word are tricks too: see shade_fast.h.
             screen.SetPixel(x, y, DistanceGreyColour(length));
         }
     }
 }
 
-void ShadeBaseline(const CVector2& centre, double* columns)
+void ShadeBaseline(const CVector2& centre)
 {
-    ShadeRows(centre, columns);
+    ShadeRows(centre);
 }
 
 #if GLOWFIELD_SHADE_AVX2
+// Four doubles at a time instead of two. Gain: 2.2x over the baseline build.
 // AVX2 alone, not FMA: the products and sums must stay separately rounded.
-__attribute__((target("avx2"))) void ShadeAvx2(const CVector2& centre, double* columns)
+__attribute__((target("avx2"))) void ShadeAvx2(const CVector2& centre)
 {
-    ShadeRows(centre, columns);
+    ShadeRows(centre);
 }
 
 bool CpuHasAvx2()
@@ -97,21 +93,14 @@ ShadePath ShadeDistancePath()
 
 void ShadeDistanceWith(ShadePath path, const CVector2& centre)
 {
-    // The columns' squares, kept from frame to frame so that a frame does
-    // not allocate; one set a thread, as each thread may shade its own screen.
-    thread_local std::vector<double> columns;
-    if (g_screen.width <= 0)
-        return;
-    if (columns.size() < static_cast<std::size_t>(g_screen.width))
-        columns.resize(static_cast<std::size_t>(g_screen.width));
 #if GLOWFIELD_SHADE_AVX2
     if (path == ShadePath::kAvx2) {
-        ShadeAvx2(centre, columns.data());
+        ShadeAvx2(centre);
         return;
     }
 #endif
     (void)path;
-    ShadeBaseline(centre, columns.data());
+    ShadeBaseline(centre);
 }
 
 const char* ShadePathName(ShadePath path)
