@@ -1,7 +1,8 @@
 // The fast shading: the plain loop of shade.cpp, built so the compiler
-// vectorises it, once for every x86-64 CPU and once for AVX2. Each pixel
-// still gets its own difference, length and grey, every frame; the bytes are
-// the plain loop's (tests/app/shade_paths_test.cpp compares them).
+// vectorises it, and on x86 built twice: once for every x86-64 CPU, once for
+// AVX2. Each pixel still gets its own difference, length and grey, every
+// frame; the bytes are the plain loop's (tests/app/shade_paths_test.cpp
+// compares them).
 //
 // Each trick says what it gains: how much slower a 600 x 600 frame is
 // without it, everything else in place, on the baseline build / the AVX2
