@@ -1,79 +1,10 @@
 #pragma once
 
-#include <glowfield/color.h>
 #include <glowfield/vector2.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
-// min(distance, 255) for any distance but NaN. On floats that are not
-// negative, +infinity included, the bit patterns order as the values do, and
-// a negative one keeps its own value either way; so the minimum is taken on
-// the bits, as integers. Written as a float minimum, GCC splits the loop
-// around the constant white pixel of the clamped case, and the shading loop
-// is no longer vectorised.
-inline float ClampDistance(float distance)
-{
-    static_assert(sizeof(float) == sizeof(std::int32_t), "a float must be 32 bits");
-    constexpr float kWhite = 255.0f;
-    std::int32_t bits;
-    std::int32_t whiteBits;
-    std::memcpy(&bits, &distance, sizeof bits);
-    std::memcpy(&whiteBits, &kWhite, sizeof whiteBits);
-    bits = std::min(bits, whiteBits);
-    float clamped;
-    std::memcpy(&clamped, &bits, sizeof clamped);
-    return clamped;
-}
-
-// The grey level of a pixel at `distance` from the centre: one per whole
-// pixel, black at the centre, white from 255 outward. A length above 255
-// becomes 255, any other keeps its integer part, exactly as
-// `distance > 255 ? 255 : distance` would give.
-inline std::int32_t DistanceLevel(float distance)
-{
-    return static_cast<std::int32_t>(ClampDistance(distance));
-}
-
-// That level as the byte of one colour channel.
-inline std::uint8_t DistanceGrey(float distance)
-{
-    return static_cast<std::uint8_t>(DistanceLevel(distance));
-}
-
-// The opaque grey pixel of DistanceGrey as one ARGB word, for a distance
-// that is not negative (a length). Worked out in float, where every step is
-// exact: grey * 0x010101 is below 2^24, and so is its distance from 2^24,
-// which turns the alpha byte of 0xFF000000 into the 32-bit wrap-around of
-// -2^24. That is three vector instructions a pixel, where the shifts and ors
-// of the bytes take six, and beside the square root they count.
-inline CColor DistanceGreyColour(float distance)
-{
-    const float grey = static_cast<float>(DistanceLevel(distance));
-    const float word = grey * 65793.0f - 16777216.0f; // 0x010101, 2^24
-    return CColor(static_cast<std::uint32_t>(static_cast<std::int32_t>(word)));
-}
-
-// Shades every pixel of g_screen's frame buffer, row by row, by its distance
-// from `centre`. Takes the widest build of the loop that this CPU runs.
+// Shades every pixel (x, y) of g_screen's frame buffer, all of them on every
+// call, in the opaque grey of its distance from `centre`: red, green and blue
+// all min(255, floor(length of (x, y) - centre)), alpha 255. Black at the
+// centre, one level brighter for each whole pixel of distance, white from
+// 255 outward. Nothing is kept from one call to the next.
 void ShadeDistance(const CVector2& centre);
-
-// The builds of the shading loop carried in the program. They give the same
-// bytes; they differ only in the width of the vector instructions.
-enum class ShadePath {
-    kBaseline, // SSE2 on x86-64, which every such CPU has; plain code elsewhere
-    kAvx2,     // 4 doubles at a time, where the CPU and the OS support AVX2
-};
-
-// Whether this build and this machine can run `path`.
-bool ShadePathSupported(ShadePath path);
-
-// The path ShadeDistance takes here: the widest one supported.
-ShadePath ShadeDistancePath();
-
-// ShadeDistance through the given path, which must be supported.
-void ShadeDistanceWith(ShadePath path, const CVector2& centre);
-
-// The name of a path, for benchmark and test output.
-const char* ShadePathName(ShadePath path);

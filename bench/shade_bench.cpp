@@ -1,8 +1,10 @@
 // The shading of one frame, as the program calls it, beside the two floors
 // it is measured against: a frame's worth of independent double square roots
-// at the widest vector width, and a plain fill of the frame buffer.
+// at the widest vector width, and a plain fill of the frame buffer; and
+// beside the plain loop it is tested against.
 
 #include "app/shade.h"
+#include "app/shade_fast.h"
 #include "bench/bench_main.h"
 #include "bench/floors.h"
 #include <glowfield/screen.h>
@@ -57,20 +59,6 @@ private:
     std::vector<CColor> buffer_;
 };
 
-// The loop as first written, for comparison: the clamp as a branch and the
-// colour stored field by field through the global screen.
-void ShadeStraightforward(const CVector2& centre)
-{
-    for (std::int32_t y = 0; y < g_screen.height; ++y)
-        for (std::int32_t x = 0; x < g_screen.width; ++x) {
-            const CVector2 difference =
-                CVector2(static_cast<float>(x), static_cast<float>(y)) - centre;
-            const float length = difference.Length();
-            const std::uint8_t grey = length > 255.0f ? 255 : static_cast<std::uint8_t>(length);
-            g_screen.pixels[g_screen.PixelIndex(x, y)] = CColor(grey, grey, grey, 255);
-        }
-}
-
 void SetPixelRate(benchmark::State& state, Size s)
 {
     state.SetItemsProcessed(state.iterations() * Pixels(s));
@@ -111,12 +99,12 @@ void RegisterAll()
                 ->Unit(benchmark::kMicrosecond);
         }
 
-        benchmark::RegisterBenchmark(("Straightforward/" + size).c_str(),
+        benchmark::RegisterBenchmark(("ShadeDistancePlain/" + size).c_str(),
                                      [s](benchmark::State& state) {
                                          Frame frame(s);
                                          const CVector2 centre = frame.Centre();
                                          for (auto _ : state) {
-                                             ShadeStraightforward(centre);
+                                             ShadeDistancePlain(centre);
                                              benchmark::ClobberMemory();
                                          }
                                          SetPixelRate(state, s);
@@ -177,7 +165,7 @@ void PrintRatios(const BenchTimes& times)
         const double sse2 =
             Get(times, "SqrtFloor/" + std::string(SqrtWidthName(narrow)) + "/" + size);
         const double fill = Get(times, "FillFloor/" + size);
-        const double plain = Get(times, "Straightforward/" + size);
+        const double plain = Get(times, "ShadeDistancePlain/" + size);
         if (shade <= 0.0 || wide <= 0.0 || base <= 0.0 || sse2 <= 0.0 || fill <= 0.0 ||
             plain <= 0.0)
             continue; // filtered out of this run

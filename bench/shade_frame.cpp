@@ -3,7 +3,7 @@
 // prints one line. The same source runs natively and in a browser page, so
 // the two figures are comparable.
 
-#include "app/shade.h"
+#include "app/shade_fast.h"
 #include <glowfield/input.h>
 #include <glowfield/screen.h>
 

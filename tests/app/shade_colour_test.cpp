@@ -1,8 +1,9 @@
-// The shading builds its pixel from a length by float arithmetic instead of
-// from the grey's bytes; for every length it must give the very word of the
-// opaque grey pixel that the branch and the byte fields give.
+// The fast shading builds its pixel from a length by float arithmetic
+// instead of from the grey's bytes; for every length it must give the very
+// word of the opaque grey pixel that the plain loop's branch and byte fields
+// give.
 
-#include "app/shade.h"
+#include "app/shade_fast.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,20 @@ std::uint32_t Expected(float distance)
 {
     const std::uint8_t grey = distance > 255.0f ? 255 : static_cast<std::uint8_t>(distance);
     return CColor(grey, grey, grey, 255).Packed();
+}
+
+TEST(ShadeColour, ClampsAndTruncates)
+{
+    const struct {
+        float distance;
+        std::uint32_t grey;
+    } cases[] = {
+        {0.0f, 0},     {0.999f, 0},     {1.0f, 1},     {1.4142135f, 1},   {254.99998f, 254},
+        {255.0f, 255}, {255.001f, 255}, {256.0f, 255}, {424.26407f, 255},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(DistanceGreyColour(t.distance).Packed(), 0xFF000000u | t.grey * 0x010101u)
+            << t.distance;
 }
 
 TEST(ShadeColour, EveryGreyAndTheLengthsEitherSideOfItsStep)

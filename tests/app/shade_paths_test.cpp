@@ -1,8 +1,10 @@
-// The fast builds of the shading must not change a single byte: every path
-// gives the frame of the plain loop, and the vector operations it relies on
-// keep their exact results when the compiler vectorises them.
+// Guards app/shade_fast.cpp: the fast builds of the shading must not change
+// a single byte. Every path gives the frame of the plain loop in
+// app/shade.cpp, and the vector operations they rely on keep their exact
+// results when the compiler vectorises them.
 
 #include "app/shade.h"
+#include "app/shade_fast.h"
 #include "tests/kit/exact.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/screen.h>
@@ -12,6 +14,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -31,20 +34,16 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// The loop as first written: the clamp as a branch, the colour stored field
-// by field straight into the buffer.
-void ShadePlain(const CVector2& centre, CColor* pixels, int width, int height)
-{
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const CVector2 d = CVector2(static_cast<float>(x), static_cast<float>(y)) - centre;
-            const float length = d.Length();
-            const std::uint8_t grey = length > 255.0f ? 255 : static_cast<std::uint8_t>(length);
-            pixels[x + y * width] = CColor(grey, grey, grey, 255);
-        }
-}
-
 using testsupport::GuardedBuffer;
+
+// The plain loop's frame for `centre`, in a buffer of its own; g_screen is
+// left without a buffer.
+void ShadePlain(GuardedBuffer& expected, const CVector2& centre)
+{
+    expected.AttachToScreen();
+    ShadeDistancePlain(centre);
+    g_screen.pixels = nullptr;
+}
 
 // "" when `actual` holds what `expected` holds, pixel for pixel, with both
 // guard bands intact.
@@ -90,7 +89,7 @@ bool CpuRunsAvx2();
 void ExpectSameFrame(const FrameCase& c, const char* what, void (*shade)(const CVector2&))
 {
     GuardedBuffer expected(c.width, c.height, 0xDEADBEEFu);
-    ShadePlain(CVector2(c.cx, c.cy), expected.Frame(), c.width, c.height);
+    ShadePlain(expected, CVector2(c.cx, c.cy));
 
     // A different fill, so a pixel the path skipped cannot match by chance.
     GuardedBuffer actual(c.width, c.height, 0x12345678u);
@@ -156,7 +155,7 @@ TEST(ShadePaths, RepeatedFramesRedrawEveryPixel)
     // The same buffer shaded twice, scribbled over between: nothing is kept
     // from one frame to the next.
     GuardedBuffer expected(600, 600, 0u);
-    ShadePlain(CVector2(300.0f, 300.0f), expected.Frame(), 600, 600);
+    ShadePlain(expected, CVector2(300.0f, 300.0f));
     GuardedBuffer actual(600, 600, 0u);
     actual.AttachToScreen();
     for (int frame = 0; frame < 3; ++frame) {
@@ -198,10 +197,10 @@ TEST(ShadePaths, RepeatedFramesRedrawEveryPixel)
         for (int i = 0; i < n; ++i)                                                                \
             out[i] = a[i].Cross(b[i]);                                                             \
     }                                                                                              \
-    attr void Greys##suffix(const float* d, std::uint8_t* out, int n)                              \
+    attr void Greys##suffix(const float* d, std::uint32_t* out, int n)                             \
     {                                                                                              \
         for (int i = 0; i < n; ++i)                                                                \
-            out[i] = DistanceGrey(d[i]);                                                           \
+            out[i] = DistanceGreyColour(d[i]).Packed();                                            \
     }
 
 GLOWFIELD_VECTOR_LOOPS(Baseline, )
@@ -216,7 +215,7 @@ struct Loops {
     void (*differences)(const CVector2*, const CVector2*, CVector2*, int);
     void (*dots)(const CVector2*, const CVector2*, double*, int);
     void (*crosses)(const CVector2*, const CVector2*, double*, int);
-    void (*greys)(const float*, std::uint8_t*, int);
+    void (*greys)(const float*, std::uint32_t*, int);
     bool supported;
 };
 
@@ -279,7 +278,7 @@ TEST(VectorEdgeCases, LengthAndLengthSquaredInEveryBuild)
         std::vector<double> squares(v.size());
         loops.lengths(v.data(), lengths.data(), n);
         loops.lengthSquareds(v.data(), squares.data(), n);
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_TRUE(SameBits(rows[i].length, lengths[i]))
                 << loops.name << " Length of (" << rows[i].x << ", " << rows[i].y << ") gave "
                 << lengths[i];
@@ -312,7 +311,7 @@ TEST(VectorEdgeCases, LengthMatchesTheDefinitionOnRandomVectors)
             continue;
         std::vector<float> lengths(v.size());
         loops.lengths(v.data(), lengths.data(), n);
-        for (int i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < v.size(); ++i)
             ASSERT_TRUE(testsupport::IsNearestRoot(squares[i], 8, lengths[i]))
                 << loops.name << " (" << v[i].x << ", " << v[i].y << ")";
     }
@@ -363,7 +362,7 @@ TEST(VectorEdgeCases, DifferenceDotAndCrossInEveryBuild)
         loops.differences(a.data(), b.data(), diff.data(), n);
         loops.dots(a.data(), b.data(), dots.data(), n);
         loops.crosses(a.data(), b.data(), crosses.data(), n);
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_TRUE(SameBits(rows[i].dx, diff[i].x) && SameBits(rows[i].dy, diff[i].y))
                 << loops.name << " row " << i << " difference (" << diff[i].x << ", " << diff[i].y
                 << ")";
@@ -403,10 +402,10 @@ TEST(VectorEdgeCases, GreyClampsAndTruncatesInEveryBuild)
     for (const Loops& loops : AllLoops()) {
         if (!loops.supported)
             continue;
-        std::vector<std::uint8_t> greys(rows.size());
-        loops.greys(d.data(), greys.data(), n);
-        for (int i = 0; i < n; ++i)
-            EXPECT_EQ(static_cast<int>(greys[i]), static_cast<int>(rows[i].grey))
+        std::vector<std::uint32_t> words(rows.size());
+        loops.greys(d.data(), words.data(), n);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(words[i], 0xFF000000u | rows[i].grey * 0x010101u)
                 << loops.name << " distance " << rows[i].distance;
     }
 }

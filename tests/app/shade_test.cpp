@@ -1,4 +1,8 @@
+// The shading's contract, on both the plain loop and the fast one the program
+// runs, against the picture worked out by integer arithmetic.
+
 #include "app/shade.h"
+#include "app/shade_fast.h"
 
 #include "tests/kit/exact.h"
 #include "tests/kit/reference.h"
@@ -6,16 +10,33 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
 using testsupport::ReferenceGrey;
 
+struct Shading {
+    const char* name;
+    void (*shade)(const CVector2& centre);
+};
+
+void PrintTo(const Shading& shading, std::ostream* out)
+{
+    *out << shading.name;
+}
+
+const Shading kShadings[] = {
+    {"ShadeDistance", ShadeDistance},
+    {"ShadeDistancePlain", ShadeDistancePlain},
+};
+
 // A frame buffer without a window: the shading touches nothing but pixels.
-class ShadeTest : public ::testing::Test {
+class ShadeTest : public ::testing::TestWithParam<Shading> {
 protected:
     void SetUp() override
     {
@@ -26,25 +47,14 @@ protected:
     }
     void TearDown() override { g_screen.pixels = nullptr; }
 
+    void Shade(const CVector2& centre) { GetParam().shade(centre); }
+
     std::vector<CColor> buffer;
 };
 
-TEST(DistanceGrey, ClampsAndTruncates)
+TEST_P(ShadeTest, EdgePixels)
 {
-    const struct {
-        float distance;
-        int grey;
-    } cases[] = {
-        {0.0f, 0},     {0.999f, 0},     {1.0f, 1},     {1.4142135f, 1},   {254.99998f, 254},
-        {255.0f, 255}, {255.001f, 255}, {256.0f, 255}, {424.26407f, 255},
-    };
-    for (const auto& t : cases)
-        EXPECT_EQ(DistanceGrey(t.distance), t.grey) << t.distance;
-}
-
-TEST_F(ShadeTest, EdgePixels)
-{
-    ShadeDistance(CVector2(300.0f, 300.0f));
+    Shade(CVector2(300.0f, 300.0f));
     for (const testsupport::EdgePixel& p : testsupport::kEdgePixels) {
         const std::uint32_t grey = static_cast<std::uint32_t>(p.grey);
         EXPECT_EQ(testsupport::MemoryWord(g_screen.GetPixel(p.x, p.y)),
@@ -53,15 +63,16 @@ TEST_F(ShadeTest, EdgePixels)
     }
 }
 
-TEST_F(ShadeTest, EveryPixelMatchesTheReferenceInEveryFrame)
+TEST_P(ShadeTest, EveryPixelMatchesTheReferenceInEveryFrame)
 {
     for (int frame = 0; frame < 3; ++frame) {
-        ShadeDistance(CVector2(300.0f, 300.0f));
+        Shade(CVector2(300.0f, 300.0f));
         int wrong = 0;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 600; ++x) {
                 const std::uint8_t g = ReferenceGrey(x, y);
-                if (buffer[x + y * 600].Packed() != CColor(g, g, g, 255).Packed() && wrong++ < 5)
+                if (g_screen.GetPixel(x, y).Packed() != CColor(g, g, g, 255).Packed() &&
+                    wrong++ < 5)
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
             }
         EXPECT_EQ(wrong, 0);
@@ -70,18 +81,24 @@ TEST_F(ShadeTest, EveryPixelMatchesTheReferenceInEveryFrame)
     }
 }
 
-TEST_F(ShadeTest, FollowsTheScreenSizeAndCentre)
+TEST_P(ShadeTest, FollowsTheScreenSizeAndCentre)
 {
     std::vector<CColor> wide(7 * 3, CColor(0x12345678u));
     g_screen.width = 7;
     g_screen.height = 3;
     g_screen.pixels = wide.data();
-    ShadeDistance(CVector2(2.0f, 1.0f));
+    Shade(CVector2(2.0f, 1.0f));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 7; ++x) {
             const std::uint8_t g = ReferenceGrey(x, y, 2, 1);
-            EXPECT_EQ(wide[x + y * 7].Packed(), CColor(g, g, g, 255).Packed()) << x << "," << y;
+            EXPECT_EQ(g_screen.GetPixel(x, y).Packed(), CColor(g, g, g, 255).Packed())
+                << x << "," << y;
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shadings, ShadeTest, ::testing::ValuesIn(kShadings),
+                         [](const ::testing::TestParamInfo<Shading>& shading) {
+                             return std::string(shading.param.name);
+                         });
 
 } // namespace
