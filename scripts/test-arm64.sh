@@ -37,7 +37,7 @@ export XDG_RUNTIME_DIR=$tmp/runtime
 unset DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER GLOWFIELD_TEST_PROGRAM
 
 # --- 1. the shading loop in the generated code ----------------------------------
-shade=build/arm64/app/CMakeFiles/glowfield_shade.dir/shade.cpp.o
+shade=build/arm64/app/CMakeFiles/glowfield_shade.dir/shade_fast.cpp.o
 "$triple-objdump" -d --no-show-raw-insn "$shade" >"$tmp/shade.s"
 roots=$(grep -cE $'\tfsqrt\tv[0-9]+\\.2d' "$tmp/shade.s" || true)
 fused=$(grep -cE $'\tf(n?m(add|sub)|ml[as])\t' "$tmp/shade.s" || true)
