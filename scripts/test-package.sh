@@ -96,7 +96,7 @@ expected_files() {
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
-  for h in platform/*.h geometry/*.h; do echo "include/glowfield/$h"; done
+  for h in platform/glowfield/*.h geometry/glowfield/*.h; do echo "include/glowfield/${h##*/}"; done
   for h in docs/man/*.1; do echo "share/man/man1/${h##*/}.gz"; done
 }
 expected_files | sort >"$tmp/expected"
@@ -241,7 +241,7 @@ else
     dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
     check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
       only_lines_matching "$tmp/dpkg-dev" \
-      "/\.|/usr|/usr/include|/usr/include/glowfield(/(platform|geometry)(/[a-z0-9]+\.h)?)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
     if passes "starter configured and built against the packaged framework in /usr" consumer system; then
       check "the package in /usr was the one found" \
         grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"
