@@ -107,6 +107,38 @@ cached_home() {
 }
 check "with the machine's own HOME and cache the starter still takes SDL2 from the zip" cached_home
 
+# Another SDL2 that CMake would find first, in a prefix named before the
+# sdk's: the package still takes the SDL2 it carries, the one it was built
+# against.
+other_sdl2_first() {
+  mkdir -p "$work/other-sdl2/prefix/lib/cmake/SDL2" "$work/other-sdl2/run" &&
+    echo 'message(FATAL_ERROR "the other SDL2 was taken")' \
+      >"$work/other-sdl2/prefix/lib/cmake/SDL2/SDL2Config.cmake" &&
+    (cd "$work/other-sdl2/run" &&
+      run_line "${configure_line/-DCMAKE_PREFIX_PATH=/-DCMAKE_PREFIX_PATH=$work/other-sdl2/prefix;}" \
+        "$unpacked/sdk/starter") >"$work/other-sdl2.log" 2>&1 ||
+    { tail -n 40 "$work/other-sdl2.log" >&2; return 1; }
+  from_the_zip other-sdl2/run
+}
+check "with another SDL2 in a prefix before the sdk's, the starter still takes the zip's" other_sdl2_first
+
+# Another compiler, named by the toolchain file's variable, as in MSYS2 where
+# MinGW's g++ is plain g++: here the cross compiler under that name.
+named_compiler() {
+  mkdir -p "$work/named-compiler/bin" &&
+    ln -s "$(command -v "$triple-g++-posix" || command -v "$triple-g++")" "$work/named-compiler/bin/g++" &&
+    (cd "$work/named-compiler" &&
+      run_line "$configure_line -DGLOWFIELD_MINGW_CXX=$work/named-compiler/bin/g++" "$unpacked/sdk/starter" &&
+      run_line "$build_line" "$unpacked/sdk/starter") >"$work/named-compiler.log" 2>&1 ||
+    { tail -n 40 "$work/named-compiler.log" >&2; return 1; }
+  local chosen
+  chosen=$(cat "$work"/named-compiler/build/CMakeFiles/*/CMakeCXXCompiler.cmake)
+  grep -qxF "set(CMAKE_CXX_COMPILER \"$work/named-compiler/bin/g++\")" <<<"$chosen" ||
+    { log "compiler: $(grep '^set(CMAKE_CXX_COMPILER ' <<<"$chosen")"; return 1; }
+  [ -f "$work/named-compiler/build/starter.exe" ]
+}
+check "-DGLOWFIELD_MINGW_CXX=<compiler> builds the starter with that compiler" named_compiler
+
 # --- what every program built that way needs ------------------------------------------
 # The DLLs beside the programs: SDL2.dll and whatever else the zip ships.
 shipped=$(cd "$unpacked" && ls -- *.dll | tr '[:upper:]' '[:lower:]')
