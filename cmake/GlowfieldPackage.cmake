@@ -89,9 +89,18 @@ if(GLOWFIELD_WINDOWS_SDK)
     DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
   install(DIRECTORY "${glowfield_sdl2_prefix}/lib/cmake/SDL2" DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake"
     COMPONENT dev)
-  # SDL2's CMake package names the DLL in bin/.
+  # SDL2's CMake package names the DLL in bin/. Stripped, as the one beside
+  # the programs is.
   install(FILES "${glowfield_sdl2_prefix}/bin/SDL2.dll" DESTINATION "${CMAKE_INSTALL_BINDIR}"
     COMPONENT dev)
+  if(CMAKE_STRIP)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/SDL2.dll\"
+      RESULT_VARIABLE strip_status)
+      if(NOT strip_status EQUAL 0)
+        message(FATAL_ERROR \"could not strip SDL2.dll\")
+      endif()" COMPONENT dev)
+  endif()
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
   install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION . COMPONENT dev)
