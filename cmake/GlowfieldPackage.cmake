@@ -11,6 +11,17 @@ set(GLOWFIELD_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Glowfield" CACHE S
     "Where the CMake package goes, relative to the prefix")
 set(glowfield_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/glowfield")
 
+# A cross build for Windows installs a self-contained kit (the Windows zip's
+# sdk/): SDL2's development files, the toolchain file and the starter beside
+# the framework. A native MinGW install (MSYS2) has SDL2 of its own already.
+set(glowfield_sdk_default OFF)
+if(MINGW AND CMAKE_CROSSCOMPILING)
+  set(glowfield_sdk_default ON)
+endif()
+option(GLOWFIELD_WINDOWS_SDK
+  "Install SDL2's development files, the MinGW-w64 toolchain file and the starter with the framework"
+  ${glowfield_sdk_default})
+
 # --- the framework --------------------------------------------------------------
 install(TARGETS glowfield_platform glowfield_geometry glowfield_framework glowfield_main
   EXPORT GlowfieldTargets
@@ -35,6 +46,66 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.c
 install(FILES "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
               "${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
   DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+
+# pkg-config, for builds without CMake:
+#   g++ main.cpp $(pkg-config --cflags --libs glowfield)
+# The file finds the prefix from where it lies, so the tarball unpacked
+# anywhere works as the packages in /usr do. SDL2 comes through Requires,
+# with its entry library where it has one.
+if(NOT WIN32)
+  set(glowfield_pkgconfigdir "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  file(RELATIVE_PATH glowfield_pc_to_prefix "/prefix/${glowfield_pkgconfigdir}" "/prefix")
+  string(REGEX REPLACE "/$" "" glowfield_pc_to_prefix "${glowfield_pc_to_prefix}")
+  foreach(dir includedir libdir)
+    string(TOUPPER "${dir}" dir_var)
+    set(glowfield_pc_${dir} "${CMAKE_INSTALL_${dir_var}}")
+    if(NOT IS_ABSOLUTE "${glowfield_pc_${dir}}")
+      set(glowfield_pc_${dir} "\${prefix}/${glowfield_pc_${dir}}")
+    endif()
+  endforeach()
+  configure_file(cmake/glowfield.pc.in "${PROJECT_BINARY_DIR}/glowfield.pc" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/glowfield.pc" DESTINATION "${glowfield_pkgconfigdir}"
+    COMPONENT dev)
+endif()
+
+# --- the Windows kit ---------------------------------------------------------------
+# Everything at the root of the prefix: with it unpacked as <sdk>, a program
+# is configured with
+#   -DCMAKE_TOOLCHAIN_FILE=<sdk>/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=<sdk>
+if(GLOWFIELD_WINDOWS_SDK)
+  # SDL2 as it was found, from its own install prefix (its CMake package in
+  # <prefix>/lib/cmake/SDL2).
+  get_filename_component(glowfield_sdl2_prefix "${SDL2_DIR}/../../.." ABSOLUTE)
+  foreach(f include/SDL2/SDL.h lib/libSDL2.dll.a lib/libSDL2main.a bin/SDL2.dll
+            lib/cmake/SDL2/SDL2Config.cmake share/licenses/SDL2)
+    if(NOT EXISTS "${glowfield_sdl2_prefix}/${f}")
+      message(FATAL_ERROR "GLOWFIELD_WINDOWS_SDK needs a shared SDL2 built and installed with "
+                          "its CMake package: ${glowfield_sdl2_prefix} has no ${f}")
+    endif()
+  endforeach()
+  install(DIRECTORY "${glowfield_sdl2_prefix}/include/SDL2" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+    COMPONENT dev)
+  install(FILES "${glowfield_sdl2_prefix}/lib/libSDL2.dll.a" "${glowfield_sdl2_prefix}/lib/libSDL2main.a"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
+  install(DIRECTORY "${glowfield_sdl2_prefix}/lib/cmake/SDL2" DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake"
+    COMPONENT dev)
+  # SDL2's CMake package names the DLL in bin/. Stripped, as the one beside
+  # the programs is.
+  install(FILES "${glowfield_sdl2_prefix}/bin/SDL2.dll" DESTINATION "${CMAKE_INSTALL_BINDIR}"
+    COMPONENT dev)
+  if(CMAKE_STRIP)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/SDL2.dll\"
+      RESULT_VARIABLE strip_status)
+      if(NOT strip_status EQUAL 0)
+        message(FATAL_ERROR \"could not strip SDL2.dll\")
+      endif()" COMPONENT dev)
+  endif()
+  install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
+    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
+  install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION . COMPONENT dev)
+  install(DIRECTORY templates/starter DESTINATION . COMPONENT dev)
+endif()
 
 # --- the programs ----------------------------------------------------------------
 foreach(program glowfield glowfield_lines glowfield_boxes)

@@ -118,6 +118,16 @@ function(glowfield_framework_targets)
   target_link_libraries(glowfield_main INTERFACE "$<TARGET_NAME_IF_EXISTS:SDL2::SDL2main>" SDL2::SDL2)
   # The framework writes its one error line to standard output: with MinGW a
   # program on it is a console program, as the project's own are.
+  set(mingw "$<AND:$<PLATFORM_ID:Windows>,$<CXX_COMPILER_ID:GNU>>")
+  target_link_options(glowfield_main INTERFACE "$<${mingw}:-mconsole>")
+  # A MinGW program runs with nothing beside it but SDL2.dll: the GCC and C++
+  # runtimes and the thread library (which the runtimes of the posix thread
+  # model call) are linked into it. The thread library is taken whole, as
+  # the runtimes that need it come last on the link line; the linker's
+  # state is put back after it, so the user's own libraries link as they
+  # would have.
   target_link_options(glowfield_main INTERFACE
-    "$<$<AND:$<PLATFORM_ID:Windows>,$<CXX_COMPILER_ID:GNU>>:-mconsole>")
+    "$<${mingw}:-static-libgcc>"
+    "$<${mingw}:-static-libstdc++>"
+    "$<${mingw}:SHELL:-Wl,--push-state,-Bstatic,--whole-archive -lwinpthread -Wl,--pop-state>")
 endfunction()

@@ -6,10 +6,13 @@
 #   3. the starter template built against that prefix with find_package alone,
 #      through add_subdirectory, and through FetchContent from this checkout
 #      (no network); each starter's window checked pixel by pixel under Xvfb;
+#   3b. the starter built with one g++ line and pkg-config, its window checked
+#      likewise (tests/package/pkgconfig_test.sh);
 #   4. which versions the package says it is compatible with;
 #   5. lintian on the Debian packages, and, as root, the packages installed
 #      with apt-get: glowfield from the PATH, pixel-exact, the starter built
-#      against /usr, what dpkg -L lists, then apt-get remove.
+#      against /usr with CMake and with pkg-config, what dpkg -L lists, then
+#      apt-get remove.
 # Ends with "N passed, N failed[, N skipped]"; exits non-zero on a failure.
 #
 # Environment: GLOWFIELD_JOBS  parallel build jobs (default: nproc)
@@ -89,11 +92,10 @@ expected_files() {
   local h
   printf '%s\n' bin/glowfield bin/glowfield_lines bin/glowfield_boxes \
     share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
-    "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a"
+    "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/pkgconfig/glowfield.pc"
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
-  # The public headers only: those under each library's glowfield/ folder.
   for h in platform/glowfield/*.h geometry/glowfield/*.h; do echo "include/glowfield/${h##*/}"; done
   for h in docs/man/*.1; do echo "share/man/man1/${h##*/}.gz"; done
 }
@@ -154,6 +156,14 @@ if passes "starter configured and built with Glowfield through FetchContent, dis
   starter_window "$tmp/build-fetched/starter" "$tmp/junit-fetched.xml"
 fi
 
+# --- 3b. a build with pkg-config instead of CMake (tests/package/pkgconfig_test.sh) ---
+pkgconfig_build() {
+  local status=0
+  bash tests/package/pkgconfig_test.sh "$tests_build" "$@" 2>&1 | tee "$tmp/pkgconfig.log" >&2 || status=$?
+  tally_log "$tmp/pkgconfig.log" "$status"
+}
+pkgconfig_build "$prefix" "$prefix/$libdir/pkgconfig"
+
 # --- 4. version compatibility -----------------------------------------------------
 # While the major version is 0, the same minor version, not older than asked.
 mkdir "$tmp/version"
@@ -207,7 +217,10 @@ else
     fi
   done
   not_on_path() { ! command -v glowfield >/dev/null; }
-  gone() { not_on_path && [ ! -e "/usr/$libdir/cmake/Glowfield" ] && [ ! -e /usr/include/glowfield ]; }
+  gone() {
+    not_on_path && [ ! -e "/usr/$libdir/cmake/Glowfield" ] && [ ! -e /usr/include/glowfield ] &&
+      [ ! -e "/usr/$libdir/pkgconfig/glowfield.pc" ]
+  }
 
   installed_debs=(glowfield)
   if passes "apt-get install ./$deb" apt-get install -y -qq --reinstall --no-install-recommends "./$deb"; then
@@ -228,12 +241,14 @@ else
     dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
     check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
       only_lines_matching "$tmp/dpkg-dev" \
-      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
     if passes "starter configured and built against the packaged framework in /usr" consumer system; then
       check "the package in /usr was the one found" \
         grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"
       starter_window "$tmp/build-system/starter" "$tmp/junit-system.xml"
     fi
+    # pkg-config's own search path finds the packaged glowfield.pc.
+    pkgconfig_build /usr
   fi
 
   check "apt-get remove glowfield libglowfield-dev" apt-get remove -y -qq glowfield libglowfield-dev

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows zip (scripts/windows-build.sh), cross-builds the starter
-# against the framework package in the zip alone, and tests the Windows build
-# under Wine: the cross-compiled unit tests, then the real glowfield.exe from
-# the zip in Xvfb (its picture, the close request, the fatal-error path).
+# Builds the Windows zip (scripts/windows-build.sh) and tests the Windows build
+# under Wine: the cross-compiled unit tests, the real glowfield.exe from the
+# zip in Xvfb (its picture, the close request, the fatal-error path), then
+# programs built from the zip's sdk as its README.txt says
+# (tests/windows/zip_sdk_test.sh).
 #
 # Environment, beside windows-build.sh's:
 #   GLOWFIELD_WINEPREFIX   Wine prefix to use (default: <cache>/wine-x86_64)
@@ -51,9 +52,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 # Wine's server keeps its socket folder in TMPDIR and leaves it behind.
 export TMPDIR=$work/tmp
 
-# --- the starter, cross-built against the zip's sdk alone ------------------------
-starter_check() {
-  t=$(date +%s)
+# --- the zip, unpacked ----------------------------------------------------------
+zip_check() {
   unpacked=$root/build/wine-zip
   rm -rf "$unpacked"
   mkdir -p "$unpacked"
@@ -61,40 +61,9 @@ starter_check() {
   # The licence travels with the programs, with Windows line ends.
   sed 's/$/\r/' LICENSE | cmp - "$unpacked/LICENSE.txt" ||
     { log "$zip has no LICENSE.txt with the project's licence"; return 1; }
-  sdk=$unpacked/sdk
-  starter=$root/build/windows-starter
-  rm -rf "$starter"
-  # An empty cache folder, so the toolchain file finds no SDL2 of its own: both
-  # packages must come from the zip.
-  mkdir "$work/no-cache"
-  GLOWFIELD_CACHE=$work/no-cache cmake -S "$sdk/starter" -B "$starter" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DGlowfield_DIR:PATH="$sdk/lib/cmake/Glowfield" >"$work/starter.log" 2>&1 ||
-    { cat "$work/starter.log" >&2; return 1; }
-  cmake --build "$starter" >>"$work/starter.log" 2>&1 || { cat "$work/starter.log" >&2; return 1; }
-  for package in Glowfield SDL2; do
-    if ! grep -qxF "${package}_DIR:PATH=$sdk/lib/cmake/$package" "$starter/CMakeCache.txt"; then
-      log "the starter did not take $package from the zip: $(grep "^${package}_DIR" "$starter/CMakeCache.txt")"
-      return 1
-    fi
-  done
-  triple=x86_64-w64-mingw32
-  subsystem=$("$triple-objdump" -p "$starter/starter.exe" | awk '/^Subsystem/ {print $2}')
-  if [ "$subsystem" != 00000003 ]; then
-    log "starter.exe: PE subsystem $subsystem, expected 3 (Windows CUI)"
-    return 1
-  fi
-  # Its entry comes from SDL2main, which calls the starter's main as SDL_main.
-  # (The listings are read whole: grep -q would cut the pipe under pipefail.)
-  symbols=$("$triple-nm" "$starter/starter.exe")
-  grep -q ' T SDL_main$' <<<"$symbols" ||
-    { log "starter.exe: no SDL_main, so its entry does not come from SDL2main"; return 1; }
-  imports=$("$triple-objdump" -p "$starter/starter.exe")
-  grep -q 'DLL Name: SDL2.dll' <<<"$imports" || { log "starter.exe does not use SDL2.dll"; return 1; }
-  log "starter cross-built against the zip's sdk in $(elapsed "$t")"
 }
 status=0
-starter_check || status=$?
+zip_check || status=$?
 tally_check "$status"
 
 # --- the Wine prefix, made once ------------------------------------------------
@@ -198,5 +167,12 @@ if tally_step cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
   tally_junit "$work/wine.xml"
 fi
 log "glowfield.exe under Wine: $(elapsed "$t")"
+
+# --- programs built from the zip's sdk as its README.txt says --------------------
+t=$(date +%s)
+zip_sdk_status=0
+bash tests/windows/zip_sdk_test.sh "dist/$zip" 2>&1 | tee "$work/zip-sdk.log" >&2 || zip_sdk_status=$?
+tally_log "$work/zip-sdk.log" "$zip_sdk_status"
+log "programs from the zip's sdk under Wine: $(elapsed "$t")"
 
 tally_summary

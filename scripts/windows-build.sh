@@ -72,45 +72,7 @@ rm -rf dist/windows
 mkdir -p dist/windows
 cp "$exe" "$bin/SDL2.dll" dist/windows/
 # CRLF, for Notepad on older Windows.
-sed 's/$/\r/' >dist/windows/README.txt <<'TEXT'
-Glowfield for Windows (x86_64)
-
-Glowfield opens a 600 x 600 window titled "Glowfield" and shades every pixel
-by its distance from the centre, frame after frame, until the window is closed.
-
-To run it:
-  1. Unpack the whole zip into a folder; keep SDL2.dll beside glowfield.exe.
-  2. Open a console there (Command Prompt or PowerShell) and run:
-       glowfield.exe
-  3. Close the window to end the program.
-
-It is a console program: it prints nothing unless something goes wrong, and
-then only one line, such as "Error in CSDL::Init : ...", and exits with
-status 1 (see it with "echo %ERRORLEVEL%" in Command Prompt, or "$LASTEXITCODE"
-in PowerShell). After the window has been closed the status is 0.
-
-Other programs in the folder are small examples built on
-the same framework: glowfield_lines.exe (drag with the left mouse button to
-draw a line, right button to wipe) and glowfield_boxes.exe (drag with the left
-button for a filled box, the right button for an outline). They run the same
-way.
-
-The sdk folder is for building programs of your own on the framework with
-MinGW-w64 and CMake: its headers, static libraries and CMake package, beside
-SDL2's development files. Point CMake at it with
-  -DCMAKE_PREFIX_PATH=<unpacked folder>/sdk
-and use find_package(Glowfield CONFIG REQUIRED) with the targets
-Glowfield::framework and Glowfield::main; sdk/starter holds a small program
-to start from. Such a program needs SDL2.dll beside it, and the MinGW
-runtime DLLs unless it is linked with -static.
-
-Glowfield is free software under the zlib licence: see LICENSE.txt. SDL2 is
-under the same licence: see sdk/share/licenses/SDL2/LICENSE.txt.
-
-Needs 64-bit Windows 7 or later with a graphics driver that SDL2 can use
-(Direct3D 9 or 11, or OpenGL). Double-clicking glowfield.exe works too; the
-console then closes with the program.
-TEXT
+sed 's/$/\r/' cmake/windows-zip-README.txt >dist/windows/README.txt
 sed 's/$/\r/' LICENSE >dist/windows/LICENSE.txt
 # The example programs, when there are any, run from the same folder.
 for ex in "$bin"/examples/*.exe; do
@@ -147,20 +109,13 @@ for f in dist/windows/*.exe dist/windows/*.dll; do
   done
 done
 
-# The framework for MinGW-w64 users, with the SDL2 it was built against.
+# The framework for MinGW-w64 users, with the SDL2 it was built against, the
+# toolchain file and the starter: all from the install rules.
 sdk=dist/windows/sdk
 cmake --install "$bin" --prefix "$sdk" --component dev >/dev/null
-mkdir -p "$sdk/bin" "$sdk/lib/cmake" "$sdk/share/licenses"
-cp -r "$sdl2_prefix/include/SDL2" "$sdk/include/"
-cp "$sdl2_prefix/lib/libSDL2.dll.a" "$sdl2_prefix/lib/libSDL2main.a" "$sdk/lib/"
-cp -r "$sdl2_prefix/lib/cmake/SDL2" "$sdk/lib/cmake/"
-cp -r "$sdl2_prefix/share/licenses/SDL2" "$sdk/share/licenses/"
-# SDL2's CMake package names the DLL in bin/.
-cp dist/windows/SDL2.dll "$sdk/bin/"
-cp -r templates/starter "$sdk/starter"
 for f in "$sdk/lib/cmake/Glowfield/GlowfieldConfig.cmake" "$sdk/lib/libglowfield_platform.a" \
   "$sdk/lib/libglowfield_geometry.a" "$sdk/include/glowfield/screen.h" \
-  "$sdk/lib/cmake/SDL2/SDL2Config.cmake"; do
+  "$sdk/lib/cmake/SDL2/SDL2Config.cmake" "$sdk/mingw-w64-x86_64.cmake" "$sdk/starter/CMakeLists.txt"; do
   [ -f "$f" ] || { log "the sdk has no $f"; exit 1; }
 done
 

@@ -17,7 +17,9 @@ dpkg-query -W -f='${Status}' "$missing" 2>/dev/null | grep -q 'install ok instal
   { echo "skipped: $missing is installed here"; exit 77; }
 present=bash
 
-work=$(mktemp -d)
+# In /tmp itself: the unprivileged user cannot reach a TMPDIR inside a
+# private folder (the Windows stage keeps its own in one).
+work=$(mktemp -d -p /tmp)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 

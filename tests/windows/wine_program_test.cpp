@@ -1,13 +1,10 @@
 // The cross-built glowfield.exe end to end under Wine, on a private X server:
 // the client area of its window, the close request and the fatal-error path.
-//
-// Wine's prefix comes from the environment (WINEPREFIX); scripts/test-windows.sh
-// makes one with the crash dialog off and unmanaged windows, and keeps a
-// wineserver running so each start takes a second or two instead of five.
 
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
 #include "tests/kit/reference.h"
+#include "tests/windows/wine_window.h"
 
 #include <gtest/gtest.h>
 
@@ -34,41 +31,16 @@ std::string EnvOr(const char* name, const char* fallback)
 // glowfield.exe under Wine on a window run's own Xvfb.
 testsupport::WindowRun::Options WineRun()
 {
-    testsupport::WindowRun::Options run;
-    run.argv = {EnvOr("GLOWFIELD_TEST_WINE", GLOWFIELD_WINE_PATH),
-                EnvOr("GLOWFIELD_TEST_WINDOWS_PROGRAM", GLOWFIELD_WINDOWS_PROGRAM_PATH)};
-    // Wine's own diagnostics go to stderr; keep only the loader's errors (a
-    // missing DLL is otherwise silent).
-    run.env["WINEDEBUG"] = "-all,err+module";
-    run.env["WINEARCH"] = "win64";
-    // The Windows SDL2 picks its own driver.
-    run.env["SDL_VIDEODRIVER"] = std::nullopt;
-    return run;
-}
-
-// Without a window manager Wine draws the frame itself, inside the X window:
-// equal borders left, right and below, the title bar on top. Cuts out the
-// client area; empty pixels if the window is smaller than the picture.
-testsupport::WindowImage ClientArea(const testsupport::WindowImage& window)
-{
-    testsupport::WindowImage client;
-    const int left = (window.width - kPictureSize) / 2;
-    const int top = window.height - kPictureSize - left;
-    if (left < 0 || top < 0)
-        return client;
-    client.width = kPictureSize;
-    client.height = kPictureSize;
-    client.pixels.reserve(static_cast<std::size_t>(kPictureSize) * kPictureSize);
-    for (int y = 0; y < kPictureSize; ++y)
-        for (int x = 0; x < kPictureSize; ++x)
-            client.pixels.push_back(window.At(left + x, top + y));
-    return client;
+    return testsupport::WineRun(
+        EnvOr("GLOWFIELD_TEST_WINE", GLOWFIELD_WINE_PATH),
+        EnvOr("GLOWFIELD_TEST_WINDOWS_PROGRAM", GLOWFIELD_WINDOWS_PROGRAM_PATH));
 }
 
 // "" once the client area is the reference picture, else what differs.
 std::string ClientDifferences(const testsupport::WindowImage& window)
 {
-    const testsupport::WindowImage client = ClientArea(window);
+    const testsupport::WindowImage client =
+        testsupport::ClientArea(window, kPictureSize, kPictureSize);
     if (client.pixels.empty())
         return "window of " + std::to_string(window.width) + " x " + std::to_string(window.height) +
                " is too small";
