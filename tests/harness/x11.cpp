@@ -204,4 +204,9 @@ bool MovePointer(const X11Connection& conn, WindowId window, int x, int y)
     return true;
 }
 
+WindowId ScreenRootWindow(const X11Connection& conn)
+{
+    return DefaultRootWindow(conn.Get());
+}
+
 } // namespace testsupport

@@ -85,6 +85,10 @@ std::optional<std::pair<int, int>> WindowSize(const X11Connection& conn, WindowI
 // sends when the user closes the window. False if it could not be sent.
 bool SendCloseRequest(const X11Connection& conn, WindowId window);
 
+// The root window of the screen: giving it the keyboard takes the keyboard
+// from every other window.
+WindowId ScreenRootWindow(const X11Connection& conn);
+
 // Moves the pointer to (x, y) inside the window (core XWarpPointer: needs no
 // extension). For clicks, tests run xdotool, which drives the pointer through
 // the XTest extension of Xvfb, or send the button events themselves

@@ -298,10 +298,16 @@ TEST_F(KeyboardTest, TextTypedIsValidUtf8)
         {"a letter", {"a"}, "a"},
         {"several events in order", {"H", "\xC3\xA9", "!"}, "H\xC3\xA9!"},
         {"four bytes", {"\xF0\x9F\x98\x80"}, "\xF0\x9F\x98\x80"},
-        {"a stray byte", {"a\xFF" "b"}, "a" + Fffd() + "b"},
+        {"a stray byte",
+         {"a\xFF"
+          "b"},
+         "a" + Fffd() + "b"},
         {"a continuation alone", {"\x80"}, Fffd()},
         {"cut short at the end", {"a\xC3"}, "a" + Fffd()},
-        {"cut short before a letter", {"\xE2\x82" "A"}, Fffd() + "A"},
+        {"cut short before a letter",
+         {"\xE2\x82"
+          "A"},
+         Fffd() + "A"},
         {"cut short at the event's end", {"\xE2\x82", "\xAC"}, Fffd() + Fffd()},
         {"overlong", {"\xE0\x80\x80"}, Fffd() + Fffd() + Fffd()},
         {"overlong two bytes", {"\xC0\xAF"}, Fffd() + Fffd()},
