@@ -259,6 +259,8 @@ TEST(RealInput, KeysTextWheelAndMiddleButton)
     // No window manager gives the window the keyboard: take it.
     w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
     w.Run().Xdotool({"mousemove", "--window", w.Window(), "40", "40"});
+    // The é is on no key of Xvfb's US keymap.
+    ASSERT_TRUE(BindSpareKey(w.Run().X(), "eacute"));
     const std::string a = "4";     // kKeyA
     const std::string left = "80"; // kKeyLeft
     auto released = [](const std::string& key) {
@@ -310,7 +312,7 @@ TEST(RealInput, KeysTextWheelAndMiddleButton)
              for (const Line& line : l)
                  EXPECT_FALSE(Lists(line.at("pressed"), "44") && Lists(line.at("released"), "44"));
          }},
-        {"typed text with a character not on the keymap",
+        {"typed text with a character of a key bound for it",
          {"type", "H\xC3\xA9!"},
          [](const std::vector<Line>& l) {
              std::string text;
