@@ -115,7 +115,11 @@ void CInput::Update()
         case SDL_KEYUP: {
             // Unknown keys (0) and numbers beyond the table are not keys
             // anyone can ask for.
-            const int key = event.key.keysym.scancode;
+            // Read as a plain number: a pushed event may hold any value,
+            // not only the scancodes SDL2 names.
+            std::int32_t key = 0;
+            static_assert(sizeof key == sizeof event.key.keysym.scancode, "scancodes are 32-bit");
+            std::memcpy(&key, &event.key.keysym.scancode, sizeof key);
             if (key <= SDL_SCANCODE_UNKNOWN || key >= kKeyCount)
                 break;
             const auto k = static_cast<std::uint32_t>(key);

@@ -18,7 +18,9 @@ SDL_Event Key(Uint32 type, int scancode, SDL_Keycode sym = 0, Uint8 repeat = 0)
 {
     SDL_Event e{};
     e.type = type;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    // Stored as a plain number: the tests give values SDL2 has no name for.
+    const std::int32_t value = scancode;
+    std::memcpy(&e.key.keysym.scancode, &value, sizeof value);
     e.key.keysym.sym = sym;
     e.key.repeat = repeat;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
