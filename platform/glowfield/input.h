@@ -16,8 +16,7 @@ public:
 
     // The keys, named after what they show on a US keyboard: kKeyA ... kKeyZ,
     // kKey0 ... kKey9, kKeySpace, kKeyReturn, kKeyEscape, kKeyLeft, ... (the
-    // whole list is in <glowfield/keys.h>).
-#include <glowfield/keys.h>
+    // whole list, at the end of the class, is in <glowfield/keys.h>).
 
     // Most bytes of text one Update() keeps, its terminating zero included.
     static constexpr int kTextCapacity = 256;
@@ -60,21 +59,12 @@ public:
 
     // Drains every pending event into the fields above.
     void Update();
-    bool QuitRequested() const
-    {
-        return quit;
-    }
+    bool QuitRequested() const { return quit; }
 
     // Any button by its bit: kLeftButton, kRightButton or kMiddleButton
     // (several OR-ed together: any of them).
-    bool ButtonHeld(std::uint8_t bits) const
-    {
-        return ((buttons | extraButtons) & bits) != 0;
-    }
-    bool ButtonPressed(std::uint8_t bits) const
-    {
-        return ((pressed | extraPressed) & bits) != 0;
-    }
+    bool ButtonHeld(std::uint8_t bits) const { return ((buttons | extraButtons) & bits) != 0; }
+    bool ButtonPressed(std::uint8_t bits) const { return ((pressed | extraPressed) & bits) != 0; }
     bool ButtonReleased(std::uint8_t bits) const
     {
         return ((released | extraReleased) & bits) != 0;
@@ -82,48 +72,24 @@ public:
 
     // Wheel steps during the latest Update(): WheelY() above zero for a turn
     // away from the user (scrolling up), WheelX() above zero to the right.
-    std::int32_t WheelX() const
-    {
-        return wheelX;
-    }
-    std::int32_t WheelY() const
-    {
-        return wheelY;
-    }
+    std::int32_t WheelX() const { return wheelX; }
+    std::int32_t WheelY() const { return wheelY; }
 
     // A key by its place on the keyboard (kKeyW is where W is on a US
     // keyboard, whatever the user's layout prints on it): held now, went down
     // during the latest Update(), went up during it. A key the OS repeats
     // while it is held down is not pressed again. Keys held while the window
     // loses the keyboard count as released then.
-    bool KeyHeld(std::int32_t key) const
-    {
-        return Bit(keysHeld, key);
-    }
-    bool KeyPressed(std::int32_t key) const
-    {
-        return Bit(keysPressed, key);
-    }
-    bool KeyReleased(std::int32_t key) const
-    {
-        return Bit(keysReleased, key);
-    }
+    bool KeyHeld(std::int32_t key) const { return Bit(keysHeld, key); }
+    bool KeyPressed(std::int32_t key) const { return Bit(keysPressed, key); }
+    bool KeyReleased(std::int32_t key) const { return Bit(keysReleased, key); }
 
     // A key by what it means on the user's layout: its key code, the
     // character it types without Shift ('a', '1', ' ', '\r' for Return,
     // '\x1B' for Escape), or SDL2's SDLK_ value for keys without one.
-    bool KeyCodeHeld(std::int32_t code) const
-    {
-        return AnyKeyWithCode(keysHeld, code);
-    }
-    bool KeyCodePressed(std::int32_t code) const
-    {
-        return AnyKeyWithCode(keysPressed, code);
-    }
-    bool KeyCodeReleased(std::int32_t code) const
-    {
-        return AnyKeyWithCode(keysReleased, code);
-    }
+    bool KeyCodeHeld(std::int32_t code) const { return AnyKeyWithCode(keysHeld, code); }
+    bool KeyCodePressed(std::int32_t code) const { return AnyKeyWithCode(keysPressed, code); }
+    bool KeyCodeReleased(std::int32_t code) const { return AnyKeyWithCode(keysReleased, code); }
 
     // The text typed during the latest Update(), as valid UTF-8 ("" when
     // none): what a text field adds, with Shift and the layout applied.
@@ -147,10 +113,7 @@ public:
     void WaitForNextFrame(std::uint32_t framesPerSecond);
     // Milliseconds between the two latest WaitForNextFrame() calls (0 before
     // the second).
-    float LastFrameMs() const
-    {
-        return frameMs;
-    }
+    float LastFrameMs() const { return frameMs; }
 
 private:
     static bool Bit(const std::uint64_t* set, std::int32_t key)
@@ -161,6 +124,9 @@ private:
         return (set[k / 64] >> (k % 64) & 1u) != 0;
     }
     bool AnyKeyWithCode(const std::uint64_t* set, std::int32_t code) const;
+
+public:
+#include <glowfield/keys.h>
 };
 
 extern CInput g_input;

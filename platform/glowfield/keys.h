@@ -1,6 +1,7 @@
 // The keys of CInput, by their place on the keyboard. This file is read
-// inside class CInput (<glowfield/input.h>): use the names as CInput::kKeyA,
-// CInput::kKeyLeft and so on, with KeyHeld(), KeyPressed() and KeyReleased().
+// inside class CInput, at its end (<glowfield/input.h>): use the names as
+// CInput::kKeyA, CInput::kKeyLeft and so on, with KeyHeld(), KeyPressed() and
+// KeyReleased().
 // Each is named after what the key shows on a US keyboard; on another layout
 // it is the key in the same place (kKeyW is the key above kKeyS, wherever the
 // layout puts the letter W). The values are SDL2's scancodes (USB usage
