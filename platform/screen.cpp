@@ -105,6 +105,11 @@ void CScreen::Present()
     g_sdl.RenderPresent(renderer);
 }
 
+bool CScreen::Scaled() const
+{
+    return scale != 1 || resizable;
+}
+
 void CScreen::PrepareScaledTarget()
 {
     // A whole scale where one fits; below that SDL2 would crop the picture,

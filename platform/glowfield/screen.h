@@ -72,10 +72,7 @@ public:
 
 private:
     // Whether the window shows the buffer through SDL2's logical size.
-    bool Scaled() const
-    {
-        return scale != 1 || resizable;
-    }
+    bool Scaled() const;
     void PrepareScaledTarget();
 };
 
