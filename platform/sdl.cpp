@@ -140,6 +140,30 @@ void CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
         Fatal("CSDL::RenderCopy");
 }
 
+void CSDL::RenderSetLogicalSize(SDL_Renderer* renderer, std::int32_t w, std::int32_t h)
+{
+    if (SDL_RenderSetLogicalSize(renderer, w, h) != 0)
+        Fatal("CSDL::RenderSetLogicalSize");
+}
+
+void CSDL::RenderSetIntegerScale(SDL_Renderer* renderer, bool enable)
+{
+    if (SDL_RenderSetIntegerScale(renderer, enable ? SDL_TRUE : SDL_FALSE) != 0)
+        Fatal("CSDL::RenderSetIntegerScale");
+}
+
+void CSDL::GetRendererOutputSize(SDL_Renderer* renderer, std::int32_t* w, std::int32_t* h)
+{
+    if (SDL_GetRendererOutputSize(renderer, w, h) != 0)
+        Fatal("CSDL::GetRendererOutputSize");
+}
+
+void CSDL::SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode)
+{
+    if (SDL_SetTextureScaleMode(texture, mode) != 0)
+        Fatal("CSDL::SetTextureScaleMode");
+}
+
 void CSDL::DestroyWindow(SDL_Window* window)
 {
     SDL_DestroyWindow(window);
@@ -208,4 +232,14 @@ const char* CSDL::GetCurrentVideoDriver()
 const char* CSDL::GetHint(const char* name)
 {
     return SDL_GetHint(name);
+}
+
+bool CSDL::IsTextInputActive()
+{
+    return SDL_IsTextInputActive() == SDL_TRUE;
+}
+
+void CSDL::StartTextInput()
+{
+    SDL_StartTextInput();
 }

@@ -18,12 +18,29 @@ public:
     SDL_Window* window;
     SDL_Renderer* renderer;
     SDL_Texture* texture;
-    CColor* pixels; // width * height, row after row; null until CreateBuffer()
+    CColor* pixels;     // width * height, row after row; null until CreateBuffer()
+    std::int32_t scale; // window pixels per buffer pixel, as opened
+    bool resizable;     // the user may resize the window
+    bool integerScale;  // the picture is shown at a whole multiple of its size
+
+    // Options of Init().
+    static constexpr std::uint32_t kResizable = 1; // the user may resize the window
 
     // Nothing yet: zero sizes, null handles and no frame buffer.
     CScreen();
 
+    // A window of width x height pixels, as big as the frame buffer.
     void Init(const char* title, std::int32_t width, std::int32_t height);
+    // A window showing a width x height frame buffer with each of its pixels
+    // as a block of scale x scale (nearest neighbour, no smoothing): Init("",
+    // 160, 120, 4) opens 640 x 480. `width`, `height`, the drawing functions
+    // and the mouse position of g_input are all in buffer pixels. With
+    // kResizable the user may resize the window: the picture keeps its
+    // aspect, centred between black bars, at the largest whole scale that
+    // fits, or shrunk below the buffer's size when not even scale 1 fits.
+    // Scale 1 without kResizable is the plain Init above.
+    void Init(const char* title, std::int32_t width, std::int32_t height, std::int32_t scale,
+              std::uint32_t options = 0);
     void CreateBuffer();
     // With a frame buffer fills it; without one clears the render target.
     void Clear(CColor colour);
@@ -52,6 +69,11 @@ public:
         assert(pixels != nullptr && x >= 0 && x < width && y >= 0 && y < height);
         return pixels[PixelIndex(x, y)];
     }
+
+private:
+    // Whether the window shows the buffer through SDL2's logical size.
+    bool Scaled() const;
+    void PrepareScaledTarget();
 };
 
 extern CScreen g_screen;

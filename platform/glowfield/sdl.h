@@ -23,6 +23,12 @@ public:
                        std::int32_t pitch);
     void RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                     const SDL_Rect* dst);
+    // For windows that show the frame buffer scaled up (CScreen::Init with a
+    // scale or kResizable).
+    void RenderSetLogicalSize(SDL_Renderer* renderer, std::int32_t w, std::int32_t h);
+    void RenderSetIntegerScale(SDL_Renderer* renderer, bool enable);
+    void GetRendererOutputSize(SDL_Renderer* renderer, std::int32_t* w, std::int32_t* h);
+    void SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
 
     // Unchecked pass-throughs.
     void DestroyWindow(SDL_Window* window);
@@ -36,6 +42,8 @@ public:
     std::uint64_t GetPerformanceFrequency();
     const char* GetCurrentVideoDriver();
     const char* GetHint(const char* name);
+    bool IsTextInputActive();
+    void StartTextInput();
 
     // Prints "Error in <name> : <SDL2's error text>" and exits with status 1.
     [[noreturn]] void Fatal(const char* name);

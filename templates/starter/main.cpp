@@ -1,22 +1,18 @@
 // A first program on Glowfield: a window with a few shapes drawn by the
 // raster primitives, and a square that follows the mouse (filled while the
-// left button is held). Frames are paced to about 60 a second. Close the
-// window to end it.
+// left button is held). Frames are paced to 60 a second. Close the window,
+// or press Escape, to end it.
 #include <glowfield/glowfield.h>
-
-#include <cstdint>
 
 int main(int /*argc*/, char* /*argv*/[])
 {
     const int width = 640;
     const int height = 480;
-    const float frameMs = 1000.0f / 60.0f;
 
     g_screen.Init("Glowfield starter", width, height);
     g_screen.CreateBuffer();
 
-    while (!g_input.QuitRequested()) {
-        g_input.StartTimer();
+    while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
         g_input.Update();
 
         g_screen.Clear(CColor(24, 28, 40, 255));
@@ -34,10 +30,7 @@ int main(int /*argc*/, char* /*argv*/[])
             DrawRect(x - 4, y - 4, x + 4, y + 4, CColor(255, 255, 255, 255));
 
         g_screen.Present();
-
-        const float spent = g_input.ElapsedMs();
-        if (spent < frameMs)
-            g_input.Delay(static_cast<std::uint32_t>(frameMs - spent));
+        g_input.WaitForNextFrame(60);
     }
 
     g_screen.Shutdown();

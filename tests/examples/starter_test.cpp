@@ -44,9 +44,12 @@ public:
     }
 
     void MoveTo(int x, int y) { run_.MoveTo(x, y); }
+    void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
+    std::string Window() const { return std::to_string(run_.Window()); }
     void Press(int button) { run_.Press(button); }
     void Release(int button) { run_.Release(button); }
     ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
+    ProcessResult Wait() { return run_.Program().Wait(std::chrono::milliseconds(30000)); }
 
 private:
     WindowRun run_;
@@ -79,6 +82,16 @@ TEST(Starter, DrawsItsShapesFollowsTheMouseAndEndsWithStatusZero)
     ASSERT_EQ(run.WaitFor(StarterPicture(200, 300, false)), "");
 
     ExpectCleanExit(run.Close());
+}
+
+TEST(Starter, EndsWithStatusZeroOnEscape)
+{
+    StarterRun run;
+    ASSERT_EQ(run.WaitFor(Picture(0, 0, false)), "");
+    // No window manager gives the window the keyboard: take it.
+    run.Xdotool({"windowfocus", "--sync", run.Window()});
+    run.Xdotool({"key", "Escape"});
+    ExpectCleanExit(run.Wait());
 }
 
 } // namespace

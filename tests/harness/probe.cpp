@@ -10,6 +10,12 @@
 //   start          CInput::StartTimer, then prints "mark <timerStart>"
 //   read           prints "reading <CInput::ElapsedMs as a hex float>" (exact)
 //   delay N        CInput::Delay(N)
+//   scaled W H S   CScreen::Init of a W x H buffer at scale S
+//   resizable W H S  the same, resizable
+//   buffer         CScreen::CreateBuffer
+//   pace N         CInput::WaitForNextFrame(N), then prints "frame <LastFrameMs
+//                  as a hex float>"
+//   text           prints "text <CInput::TextTyped>"
 #include <glowfield/color.h>
 #include <glowfield/input.h>
 #include <glowfield/screen.h>
@@ -60,6 +66,20 @@ int main(int argc, char* argv[])
             std::printf("mark %" PRIu64 "\n", g_input.timerStart);
         } else if (std::strcmp(command, "read") == 0) {
             std::printf("reading %a\n", static_cast<double>(g_input.ElapsedMs()));
+        } else if (std::strcmp(command, "scaled") == 0 || std::strcmp(command, "resizable") == 0) {
+            const bool resizable = std::strcmp(command, "resizable") == 0;
+            const auto w = static_cast<std::int32_t>(Number(i, argc, argv));
+            const auto h = static_cast<std::int32_t>(Number(i, argc, argv));
+            const auto s =
+                static_cast<std::int32_t>(std::strtol(argv[i + 1 < argc ? ++i : i], nullptr, 10));
+            g_screen.Init("Glowfield probe", w, h, s, resizable ? CScreen::kResizable : 0);
+        } else if (std::strcmp(command, "buffer") == 0) {
+            g_screen.CreateBuffer();
+        } else if (std::strcmp(command, "pace") == 0) {
+            g_input.WaitForNextFrame(static_cast<std::uint32_t>(Number(i, argc, argv)));
+            std::printf("frame %a\n", static_cast<double>(g_input.LastFrameMs()));
+        } else if (std::strcmp(command, "text") == 0) {
+            std::printf("text %s\n", g_input.TextTyped());
         } else if (std::strcmp(command, "delay") == 0) {
             g_input.Delay(static_cast<std::uint32_t>(Number(i, argc, argv)));
         } else {

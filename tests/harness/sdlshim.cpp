@@ -65,6 +65,12 @@ enum HookId {
     kGetPerformanceCounter,
     kGetPerformanceFrequency,
     kNewArray,
+    kRenderSetLogicalSize,
+    kRenderSetIntegerScale,
+    kGetRendererOutputSize,
+    kSetTextureScaleMode,
+    kIsTextInputActive,
+    kStartTextInput,
     kHookCount
 };
 
@@ -88,6 +94,13 @@ Hook g_hooks[kHookCount] = {
     {"SDL_GetPerformanceFrequency", nullptr, 0, 0, 0},
     // operator new[](std::size_t, const std::nothrow_t&)
     {"new[]", nullptr, 0, 0, 0},
+    // Only scaled windows and text input make these.
+    {"SDL_RenderSetLogicalSize", nullptr, 0, 0, 0},
+    {"SDL_RenderSetIntegerScale", nullptr, 0, 0, 0},
+    {"SDL_GetRendererOutputSize", nullptr, 0, 0, 0},
+    {"SDL_SetTextureScaleMode", nullptr, 0, 0, 0},
+    {"SDL_IsTextInputActive", nullptr, 0, 0, 0},
+    {"SDL_StartTextInput", nullptr, 0, 0, 0},
 };
 
 // The symbol each hook forwards to.
@@ -462,6 +475,62 @@ Uint64 SDL_GetPerformanceFrequency(void)
         g_frequency.count > 0 ? g_frequency.Next() : Real<Uint64 (*)()>(kGetPerformanceFrequency)();
     Log("SDL_GetPerformanceFrequency -> %llu", static_cast<unsigned long long>(r));
     return r;
+}
+
+int SDL_RenderSetLogicalSize(SDL_Renderer* renderer, int w, int h)
+{
+    const bool fail = Enter(kRenderSetLogicalSize);
+    const int r =
+        fail ? -1 : Real<int (*)(SDL_Renderer*, int, int)>(kRenderSetLogicalSize)(renderer, w, h);
+    Log("SDL_RenderSetLogicalSize %s %d %d -> %d%s", Ptr(renderer).text, w, h, r, Forced(fail));
+    return r;
+}
+
+int SDL_RenderSetIntegerScale(SDL_Renderer* renderer, SDL_bool enable)
+{
+    const bool fail = Enter(kRenderSetIntegerScale);
+    const int r =
+        fail ? -1
+             : Real<int (*)(SDL_Renderer*, SDL_bool)>(kRenderSetIntegerScale)(renderer, enable);
+    Log("SDL_RenderSetIntegerScale %s %d -> %d%s", Ptr(renderer).text, static_cast<int>(enable), r,
+        Forced(fail));
+    return r;
+}
+
+int SDL_GetRendererOutputSize(SDL_Renderer* renderer, int* w, int* h)
+{
+    const bool fail = Enter(kGetRendererOutputSize);
+    const int r =
+        fail ? -1
+             : Real<int (*)(SDL_Renderer*, int*, int*)>(kGetRendererOutputSize)(renderer, w, h);
+    Log("SDL_GetRendererOutputSize %s -> %d %d %d%s", Ptr(renderer).text, r,
+        r == 0 && w != nullptr ? *w : -1, r == 0 && h != nullptr ? *h : -1, Forced(fail));
+    return r;
+}
+
+int SDL_SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode)
+{
+    const bool fail = Enter(kSetTextureScaleMode);
+    const int r =
+        fail ? -1 : Real<int (*)(SDL_Texture*, SDL_ScaleMode)>(kSetTextureScaleMode)(texture, mode);
+    Log("SDL_SetTextureScaleMode %s %d -> %d%s", Ptr(texture).text, static_cast<int>(mode), r,
+        Forced(fail));
+    return r;
+}
+
+SDL_bool SDL_IsTextInputActive(void)
+{
+    Enter(kIsTextInputActive);
+    const SDL_bool r = Real<SDL_bool (*)()>(kIsTextInputActive)();
+    Log("SDL_IsTextInputActive -> %d", static_cast<int>(r));
+    return r;
+}
+
+void SDL_StartTextInput(void)
+{
+    Enter(kStartTextInput);
+    Real<void (*)()>(kStartTextInput)();
+    Log("SDL_StartTextInput");
 }
 
 } // extern "C"

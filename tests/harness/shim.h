@@ -15,9 +15,10 @@
 //                                          past the end the last step repeats
 // Functions that can fail: SDL_Init, SDL_CreateWindow, SDL_CreateRenderer,
 // SDL_SetRenderDrawColor, SDL_RenderClear, SDL_CreateTexture, SDL_UpdateTexture,
-// SDL_RenderCopy (int results give -1, pointers NULL; the error text is
-// ShimFailureText(fn, N)), and new[], the nothrow array new of the frame
-// buffer (gives NULL and sets no SDL2 error).
+// SDL_RenderCopy, SDL_RenderSetLogicalSize, SDL_RenderSetIntegerScale,
+// SDL_GetRendererOutputSize, SDL_SetTextureScaleMode (int results give -1, pointers NULL; the error
+// text is ShimFailureText(fn, N)), and new[], the nothrow array new of the frame buffer (gives NULL
+// and sets no SDL2 error).
 //
 // Log lines (pointers are 0x... or null, numbers decimal):
 //   SDL_Init 33 -> 0
@@ -36,6 +37,10 @@
 //   SDL_PollEvent -> 0                (only with GLOWFIELD_SHIM_LOG_POLL=1)
 //   SDL_GetPerformanceCounter -> <n> / SDL_GetPerformanceFrequency -> <n>
 //   new[] <bytes> -> <pointer>
+//   SDL_RenderSetLogicalSize <renderer> w h -> 0 / SDL_RenderSetIntegerScale <renderer> 0|1 -> 0
+//   SDL_GetRendererOutputSize <renderer> -> 0 <w> <h>
+//   SDL_SetTextureScaleMode <texture> <mode> -> 0
+//   SDL_IsTextInputActive -> 0|1 / SDL_StartTextInput
 // A forced failure ends its line with " forced" ("... -> null forced").
 // A hold is bracketed by "# hold <fn>" and "# released <fn>".
 // A line is written after the real call returns.

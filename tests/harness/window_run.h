@@ -63,9 +63,11 @@ public:
     // Sends the close request to Window() and waits for the end.
     ProcessResult Close(std::chrono::milliseconds timeout);
 
-private:
+    // Runs xdotool with these arguments on this X server (keys, typing,
+    // focus, window size); fails the test if it fails.
     void Xdotool(const std::vector<std::string>& args);
 
+private:
     XvfbServer xvfb_;
     TempDir dir_;
     std::unique_ptr<Process> process_;

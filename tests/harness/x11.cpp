@@ -204,4 +204,42 @@ bool MovePointer(const X11Connection& conn, WindowId window, int x, int y)
     return true;
 }
 
+bool BindSpareKey(const X11Connection& conn, const std::string& name)
+{
+    Display* display = conn.Get();
+    const KeySym sym = XStringToKeysym(name.c_str());
+    if (sym == NoSymbol)
+        return false;
+    if (XKeysymToKeycode(display, sym) != 0)
+        return true;
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (map == nullptr)
+        return false;
+    int spare = 0;
+    for (int code = high; code >= low && spare == 0; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            if (map[(code - low) * perCode + i] != NoSymbol)
+                empty = false;
+        if (empty)
+            spare = code;
+    }
+    XFree(map);
+    if (spare == 0)
+        return false;
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(display, spare, 2, both, 1);
+    XSync(display, False);
+    return XKeysymToKeycode(display, sym) != 0;
+}
+
+WindowId ScreenRootWindow(const X11Connection& conn)
+{
+    return DefaultRootWindow(conn.Get());
+}
+
 } // namespace testsupport

@@ -85,6 +85,17 @@ std::optional<std::pair<int, int>> WindowSize(const X11Connection& conn, WindowI
 // sends when the user closes the window. False if it could not be sent.
 bool SendCloseRequest(const X11Connection& conn, WindowId window);
 
+// The root window of the screen: giving it the keyboard takes the keyboard
+// from every other window.
+WindowId ScreenRootWindow(const X11Connection& conn);
+
+// Binds the keysym named `name` ("eacute") to a key code that has none, for
+// good, so that xdotool types it as an ordinary key. (For a keysym missing
+// from the keymap xdotool binds a spare key only for the one keystroke, and a
+// busy client can read the keystroke after the binding is gone.) True when
+// the keysym is on the keymap afterwards.
+bool BindSpareKey(const X11Connection& conn, const std::string& name);
+
 // Moves the pointer to (x, y) inside the window (core XWarpPointer: needs no
 // extension). For clicks, tests run xdotool, which drives the pointer through
 // the XTest extension of Xvfb, or send the button events themselves

@@ -1,0 +1,111 @@
+// A window for the input tests: shows a width x height frame buffer at a
+// scale, every pixel a colour of its own, and after each Update() that saw
+// anything writes one line to the log file it is given:
+//   u=<n> held=<keys> pressed=<keys> released=<keys> codes=<key codes pressed>
+//   text=<hex bytes> wheel=<x>,<y> middle=<held><pressed><released>
+//   mouse=<x>,<y> repeats=<key repeats SDL2 delivered so far>
+// Usage: glowfield_input_window <log> <width> <height> <scale> [resizable]
+#include <glowfield/glowfield.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int g_repeats = 0;
+
+// Counts the repeats SDL2 sends, so a test knows the OS did repeat a key
+// that the input state must not count as pressed again.
+int CountRepeats(void* /*data*/, SDL_Event* event)
+{
+    if (event->type == SDL_KEYDOWN && event->key.repeat != 0)
+        ++g_repeats;
+    return 0;
+}
+
+// Never black, so the picture can be told from the bars around it.
+CColor PixelColour(int x, int y)
+{
+    return CColor(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                  static_cast<std::uint8_t>(0x80 | ((x * 7 + y * 13) & 0x7F)), 255);
+}
+
+std::string Keys(bool (CInput::*test)(std::int32_t) const)
+{
+    std::string out;
+    for (int k = 0; k < CInput::kKeyCount; ++k)
+        if ((g_input.*test)(k))
+            out += (out.empty() ? "" : ",") + std::to_string(k);
+    return out.empty() ? "-" : out;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s log width height scale [resizable]\n", argv[0]);
+        return 2;
+    }
+    std::FILE* log = std::fopen(argv[1], "w");
+    if (log == nullptr)
+        return 2;
+    const int width = std::atoi(argv[2]);
+    const int height = std::atoi(argv[3]);
+    const int scale = std::atoi(argv[4]);
+    const bool resizable = argc > 5 && std::strcmp(argv[5], "resizable") == 0;
+
+    g_screen.Init("Glowfield input", width, height, scale, resizable ? CScreen::kResizable : 0);
+    g_screen.CreateBuffer();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            g_screen.SetPixel(x, y, PixelColour(x, y));
+    SDL_AddEventWatch(CountRepeats, nullptr);
+
+    int lastX = g_input.mouseX;
+    int lastY = g_input.mouseY;
+    for (long n = 0; !g_input.QuitRequested(); ++n) {
+        g_screen.Present();
+        g_input.WaitForNextFrame(200);
+        g_input.Update();
+        const std::string text = g_input.TextTyped();
+        const std::string pressed = Keys(&CInput::KeyPressed);
+        const std::string released = Keys(&CInput::KeyReleased);
+        const bool middle = g_input.ButtonPressed(CInput::kMiddleButton) ||
+                            g_input.ButtonReleased(CInput::kMiddleButton);
+        if (pressed == "-" && released == "-" && text.empty() && g_input.WheelX() == 0 &&
+            g_input.WheelY() == 0 && !middle && g_input.mouseX == lastX &&
+            g_input.mouseY == lastY && n != 0)
+            continue;
+        lastX = g_input.mouseX;
+        lastY = g_input.mouseY;
+        std::string codes;
+        for (int k = 0; k < CInput::kKeyCount; ++k)
+            if (g_input.KeyPressed(k))
+                codes += (codes.empty() ? "" : ",") + std::to_string(g_input.keyCodes[k]);
+        std::string hex;
+        for (const char c : text) {
+            char byte[4];
+            std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(c));
+            hex += byte;
+        }
+        std::fprintf(log,
+                     "u=%ld held=%s pressed=%s released=%s codes=%s text=%s wheel=%d,%d "
+                     "middle=%d%d%d mouse=%d,%d repeats=%d\n",
+                     n, Keys(&CInput::KeyHeld).c_str(), pressed.c_str(), released.c_str(),
+                     codes.empty() ? "-" : codes.c_str(), hex.empty() ? "-" : hex.c_str(),
+                     g_input.WheelX(), g_input.WheelY(),
+                     g_input.ButtonHeld(CInput::kMiddleButton) ? 1 : 0,
+                     g_input.ButtonPressed(CInput::kMiddleButton) ? 1 : 0,
+                     g_input.ButtonReleased(CInput::kMiddleButton) ? 1 : 0, g_input.mouseX,
+                     g_input.mouseY, g_repeats);
+        std::fflush(log);
+    }
+    g_screen.Shutdown();
+    std::fclose(log);
+    return 0;
+}

@@ -1,0 +1,364 @@
+// Real keys, text, wheel and buttons (XTest through xdotool) into a scaled
+// window on a private Xvfb, read back from what the program saw after each
+// Update(); and the scaled picture itself, captured from the X server.
+#include "tests/harness/files.h"
+#include "tests/harness/timeouts.h"
+#include "tests/harness/window_run.h"
+#include "tests/harness/x11.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+
+constexpr std::chrono::milliseconds kTimeout = Scaled(std::chrono::seconds(20));
+const std::string kTitle = "Glowfield input";
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr int kScale = 4;
+
+// The program's own colour for buffer pixel (x, y).
+std::uint32_t PixelRgb(int x, int y)
+{
+    const std::uint32_t b = 0x80u | static_cast<std::uint32_t>((x * 7 + y * 13) & 0x7F);
+    return static_cast<std::uint32_t>(x & 0xFF) << 16 | static_cast<std::uint32_t>(y & 0xFF) << 8 |
+           b;
+}
+
+// What a window of w x h shows with the buffer drawn at `scale` from
+// (left, top), black around it: "" when the image is exactly that.
+std::string ScaledDifferences(const WindowImage& image, int w, int h, int scale, int left, int top)
+{
+    if (image.width != w || image.height != h)
+        return "window is " + std::to_string(image.width) + " x " + std::to_string(image.height);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int bx = x - left;
+            const int by = y - top;
+            const bool inside = bx >= 0 && by >= 0 && bx < kWidth * scale && by < kHeight * scale;
+            const std::uint32_t want = inside ? PixelRgb(bx / scale, by / scale) : 0;
+            if (image.At(x, y) != want) {
+                std::ostringstream out;
+                out << "pixel (" << x << ", " << y << ") is " << std::hex << image.At(x, y)
+                    << ", not " << want;
+                return out.str();
+            }
+        }
+    }
+    return "";
+}
+
+// One line of the program's log, as words "name=value".
+using Line = std::map<std::string, std::string>;
+
+std::vector<Line> ReadLog(const std::string& path)
+{
+    std::vector<Line> lines;
+    for (const std::string& text : ReadLines(path)) {
+        Line line;
+        std::istringstream words(text);
+        std::string w;
+        while (words >> w) {
+            const auto eq = w.find('=');
+            if (eq != std::string::npos)
+                line[w.substr(0, eq)] = w.substr(eq + 1);
+        }
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Lists(const std::string& list, const std::string& item)
+{
+    std::istringstream in(list);
+    std::string part;
+    while (std::getline(in, part, ','))
+        if (part == item)
+            return true;
+    return false;
+}
+
+int CountLines(const std::vector<Line>& lines, const std::string& field, const std::string& item)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
+        const auto it = l.find(field);
+        return it != l.end() && Lists(it->second, item);
+    }));
+}
+
+class InputWindow {
+public:
+    explicit InputWindow(std::vector<std::string> extra = {})
+        : run_(WindowRun::Options{Argv(extra), {}, false, {}})
+    {
+    }
+
+    std::vector<std::string> Argv(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> argv = {GLOWFIELD_INPUT_WINDOW_PATH, dir_.File("input.log"),
+                                         std::to_string(kWidth), std::to_string(kHeight),
+                                         std::to_string(kScale)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return argv;
+    }
+
+    WindowRun& Run() { return run_; }
+    std::string Log() const { return dir_.File("input.log"); }
+    std::string Window() const { return std::to_string(run_.Window()); }
+
+    // The lines logged from now until `done` holds for them (or the bound
+    // runs out).
+    std::vector<Line> Drive(const std::vector<std::string>& xdotool,
+                            const std::function<bool(const std::vector<Line>&)>& done)
+    {
+        const std::size_t from = ReadLog(Log()).size();
+        run_.Xdotool(xdotool);
+        std::vector<Line> lines;
+        const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+        do {
+            const std::vector<Line> all = ReadLog(Log());
+            lines.assign(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+            if (done(lines))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return lines;
+    }
+
+private:
+    TempDir dir_;
+    WindowRun run_;
+};
+
+std::string Describe(const std::vector<Line>& lines)
+{
+    std::string out;
+    for (const Line& l : lines) {
+        for (const auto& [k, v] : l)
+            out += k + "=" + v + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+TEST(ScaledWindow, ShowsEveryBufferPixelAsAScaleByScaleBlock)
+{
+    InputWindow w;
+    ASSERT_EQ(w.Run().WaitForPicture(
+                  kTitle,
+                  [](const WindowImage& image) {
+                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
+                                               0);
+                  },
+                  kTimeout),
+              "");
+    // The pointer in buffer pixels.
+    auto lines = w.Drive(
+        {"mousemove", "--window", w.Window(), "101", "203"},
+        [](const std::vector<Line>& l) { return !l.empty() && l.back().at("mouse") == "25,50"; });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().at("mouse"), "25,50") << Describe(lines);
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+TEST(ScaledWindow, AResizedWindowKeepsTheAspectBetweenBars)
+{
+    InputWindow w({"resizable"});
+    ASSERT_EQ(w.Run().WaitForPicture(
+                  kTitle,
+                  [](const WindowImage& image) {
+                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
+                                               0);
+                  },
+                  kTimeout),
+              "");
+    const WindowId window = w.Run().Window();
+    // Wider than the picture: the largest whole scale that fits (4), centred.
+    // (Within the screen: a capture stops at its edge.)
+    w.Run().Xdotool({"windowsize", std::to_string(window), "800", "500"});
+    const WindowCapture wide = WaitForWindowImage(
+        w.Run().X(), kTitle,
+        [](const WindowImage& image) {
+            return ScaledDifferences(image, 800, 500, 4, (800 - 640) / 2, (500 - 480) / 2) == "";
+        },
+        kTimeout);
+    ASSERT_TRUE(wide.accepted) << (wide.image ? ScaledDifferences(*wide.image, 800, 500, 4, 80, 10)
+                                              : "no capture");
+    // The pointer maps through the bars into buffer pixels.
+    auto lines = w.Drive(
+        {"mousemove", "--window", std::to_string(window), "121", "91"},
+        [](const std::vector<Line>& l) { return !l.empty() && l.back().at("mouse") == "10,20"; });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().at("mouse"), "10,20") << Describe(lines);
+
+    // Room for scale 2 only, in a tall window: bars above and below.
+    w.Run().Xdotool({"windowsize", std::to_string(window), "330", "400"});
+    const WindowCapture tall = WaitForWindowImage(
+        w.Run().X(), kTitle,
+        [](const WindowImage& image) {
+            return ScaledDifferences(image, 330, 400, 2, (330 - 320) / 2, (400 - 240) / 2) == "";
+        },
+        kTimeout);
+    ASSERT_TRUE(tall.accepted) << (tall.image ? ScaledDifferences(*tall.image, 330, 400, 2, 5, 80)
+                                              : "no capture");
+
+    // Smaller than the buffer: shrunk, still 4:3, centred.
+    w.Run().Xdotool({"windowsize", std::to_string(window), "100", "100"});
+    std::string box;
+    const WindowCapture small = WaitForWindowImage(
+        w.Run().X(), kTitle,
+        [&](const WindowImage& image) {
+            if (image.width != 100 || image.height != 100)
+                return false;
+            int left = 100, right = -1, top = 100, bottom = -1;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    if (image.At(x, y) != 0) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            box = std::to_string(left) + "," + std::to_string(top) + " to " +
+                  std::to_string(right) + "," + std::to_string(bottom);
+            return left == 0 && right == 99 && bottom - top + 1 == 75 && top == 12;
+        },
+        kTimeout);
+    EXPECT_TRUE(small.accepted) << "picture at " << box;
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// What one bit of input must leave in the log.
+struct Case {
+    const char* what;
+    std::vector<std::string> xdotool;
+    std::function<bool(const std::vector<Line>&)> done;
+    std::function<void(const std::vector<Line>&)> check;
+};
+
+TEST(RealInput, KeysTextWheelAndMiddleButton)
+{
+    InputWindow w;
+    ASSERT_EQ(w.Run().WaitForPicture(
+                  kTitle,
+                  [](const WindowImage& image) {
+                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
+                                               0);
+                  },
+                  kTimeout),
+              "");
+    // No window manager gives the window the keyboard: take it.
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    w.Run().Xdotool({"mousemove", "--window", w.Window(), "40", "40"});
+    // The é is on no key of Xvfb's US keymap.
+    ASSERT_TRUE(BindSpareKey(w.Run().X(), "eacute"));
+    const std::string a = "4";     // kKeyA
+    const std::string left = "80"; // kKeyLeft
+    auto released = [](const std::string& key) {
+        return [key](const std::vector<Line>& l) { return CountLines(l, "released", key) > 0; };
+    };
+    auto wheel = [](const char* want) {
+        return [want](const std::vector<Line>& l) {
+            return std::any_of(l.begin(), l.end(),
+                               [&](const Line& line) { return line.at("wheel") == want; });
+        };
+    };
+    const Case cases[] = {
+        {"key a: one press, one release, its code 'a'",
+         {"key", "a"},
+         released(a),
+         [&](const std::vector<Line>& l) {
+             EXPECT_EQ(CountLines(l, "pressed", a), 1);
+             EXPECT_EQ(CountLines(l, "released", a), 1);
+             EXPECT_EQ(CountLines(l, "codes", "97"), 1);
+             EXPECT_EQ(l.back().at("held"), "-");
+         }},
+        {"Left held past the repeat delay: one press, held in between",
+         {"keydown", "Left", "sleep", "1.2", "keyup", "Left"},
+         released(left),
+         [&](const std::vector<Line>& l) {
+             EXPECT_EQ(CountLines(l, "pressed", left), 1);
+             EXPECT_EQ(CountLines(l, "released", left), 1);
+             ASSERT_FALSE(l.empty());
+             EXPECT_GT(std::stoi(l.back().at("repeats")), std::stoi(l.front().at("repeats")))
+                 << "the X server never repeated the key";
+             // Every line between the press and the release has it held.
+             bool between = false;
+             for (const Line& line : l) {
+                 if (Lists(line.at("pressed"), left))
+                     between = true;
+                 if (Lists(line.at("released"), left))
+                     between = false;
+                 if (between) {
+                     EXPECT_TRUE(Lists(line.at("held"), left));
+                 }
+             }
+         }},
+        {"keydown and keyup in separate frames",
+         {"keydown", "space", "sleep", "0.2", "keyup", "space"},
+         released("44"),
+         [&](const std::vector<Line>& l) {
+             ASSERT_EQ(CountLines(l, "pressed", "44"), 1);
+             // The press and the release came in different updates.
+             for (const Line& line : l)
+                 EXPECT_FALSE(Lists(line.at("pressed"), "44") && Lists(line.at("released"), "44"));
+         }},
+        {"typed text with a character of a key bound for it",
+         {"type", "H\xC3\xA9!"},
+         [](const std::vector<Line>& l) {
+             std::string text;
+             for (const Line& line : l)
+                 if (line.at("text") != "-")
+                     text += line.at("text");
+             return text == "48c3a921";
+         },
+         [&](const std::vector<Line>& l) {
+             std::string text;
+             for (const Line& line : l)
+                 if (line.at("text") != "-")
+                     text += line.at("text");
+             EXPECT_EQ(text, "48c3a921");                  // "Hé!"
+             EXPECT_EQ(CountLines(l, "pressed", "11"), 1); // H, as kKeyH
+         }},
+        {"wheel up", {"click", "4"}, wheel("0,1"), [](const std::vector<Line>&) {}},
+        {"wheel down", {"click", "5"}, wheel("0,-1"), [](const std::vector<Line>&) {}},
+        {"wheel left", {"click", "6"}, wheel("-1,0"), [](const std::vector<Line>&) {}},
+        {"wheel right", {"click", "7"}, wheel("1,0"), [](const std::vector<Line>&) {}},
+        {"middle button",
+         {"click", "2"},
+         [](const std::vector<Line>& l) {
+             return std::any_of(l.begin(), l.end(),
+                                [](const Line& line) { return line.at("middle").back() == '1'; });
+         },
+         [](const std::vector<Line>& l) {
+             EXPECT_TRUE(std::any_of(l.begin(), l.end(),
+                                     [](const Line& line) { return line.at("middle")[1] == '1'; }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Line> lines = w.Drive(c.xdotool, c.done);
+        ASSERT_TRUE(c.done(lines)) << Describe(lines);
+        c.check(lines);
+    }
+
+    // A key held while the window loses the keyboard is released then.
+    w.Drive({"keydown", "a"},
+            [&](const std::vector<Line>& l) { return CountLines(l, "pressed", a) > 0; });
+    const std::string root = std::to_string(ScreenRootWindow(w.Run().X()));
+    const auto lost = w.Drive({"windowfocus", root}, released(a));
+    EXPECT_EQ(CountLines(lost, "released", a), 1) << Describe(lost);
+    w.Run().Xdotool({"keyup", "a"});
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+} // namespace

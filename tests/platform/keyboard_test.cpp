@@ -1,0 +1,508 @@
+// Keys, text, wheel and the middle button, through SDL2's real event queue on
+// the dummy driver (which adds no events of its own).
+#include <glowfield/input.h>
+
+#include <glowfield/sdl.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+SDL_Event Key(Uint32 type, int scancode, SDL_Keycode sym = 0, Uint8 repeat = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    // Stored as a plain number: the tests give values SDL2 has no name for.
+    const std::int32_t value = scancode;
+    std::memcpy(&e.key.keysym.scancode, &value, sizeof value);
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+SDL_Event Down(int scancode, SDL_Keycode sym = 0)
+{
+    return Key(SDL_KEYDOWN, scancode, sym);
+}
+SDL_Event Repeat(int scancode)
+{
+    return Key(SDL_KEYDOWN, scancode, 0, 1);
+}
+SDL_Event Up(int scancode, SDL_Keycode sym = 0)
+{
+    return Key(SDL_KEYUP, scancode, sym);
+}
+SDL_Event FocusLost()
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+SDL_Event Text(const std::string& bytes)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, bytes.data(), std::min(bytes.size(), sizeof e.text.text));
+    return e;
+}
+SDL_Event Wheel(int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = direction;
+    return e;
+}
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event Motion(int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event OfType(Uint32 type)
+{
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_sdl.Init(SDL_INIT_VIDEO);
+        g_input = CInput();
+    }
+    void TearDown() override { g_sdl.Quit(); }
+
+    static void Update(std::vector<SDL_Event> batch)
+    {
+        for (SDL_Event& e : batch)
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        g_input.Update();
+    }
+};
+
+// Whether the text is well-formed UTF-8, decoded code point by code point:
+// no stray continuation bytes, no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+bool IsUtf8(const std::string& s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        unsigned long cp = 0;
+        unsigned long least = 0;
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            more = 1, cp = b & 0x1Fu, least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            more = 2, cp = b & 0x0Fu, least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            more = 3, cp = b & 0x07u, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(more) >= s.size() - i)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (c & 0x3Fu);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+struct KeyState {
+    bool held, pressed, released;
+};
+
+void ExpectKey(int key, KeyState want)
+{
+    EXPECT_EQ(g_input.KeyHeld(key), want.held);
+    EXPECT_EQ(g_input.KeyPressed(key), want.pressed);
+    EXPECT_EQ(g_input.KeyReleased(key), want.released);
+}
+
+TEST_F(KeyboardTest, KeyEdgesFrameByFrame)
+{
+    const int a = CInput::kKeyA;
+    const struct {
+        const char* what;
+        std::vector<std::vector<SDL_Event>> frames;
+        KeyState last;
+    } cases[] = {
+        {"press", {{Down(a)}}, {true, true, false}},
+        {"held in the next frame", {{Down(a)}, {}}, {true, false, false}},
+        {"release", {{Down(a)}, {Up(a)}}, {false, false, true}},
+        {"released, then nothing", {{Down(a)}, {Up(a)}, {}}, {false, false, false}},
+        {"tap within one frame", {{Down(a), Up(a)}}, {false, true, true}},
+        {"repeats are no press", {{Down(a)}, {Repeat(a), Repeat(a)}}, {true, false, false}},
+        {"a repeat alone says held", {{Repeat(a)}}, {true, false, false}},
+        {"up and down again in one frame", {{Down(a)}, {Up(a), Down(a)}}, {true, true, true}},
+        {"focus lost releases", {{Down(a)}, {FocusLost()}}, {false, false, true}},
+        {"focus lost in the press's frame", {{Down(a), FocusLost()}}, {false, true, true}},
+        {"focus lost with nothing held", {{FocusLost()}}, {false, false, false}},
+        {"a release without a press", {{Up(a)}}, {false, false, true}},
+        {"another key", {{Down(CInput::kKeyB), Up(CInput::kKeyC)}}, {false, false, false}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        g_input = CInput();
+        for (const auto& frame : t.frames)
+            Update(frame);
+        ExpectKey(a, t.last);
+    }
+}
+
+TEST_F(KeyboardTest, KeysByCodeFollowTheLayout)
+{
+    // On a French layout the key where A is types 'q'... and the other way.
+    Update({Down(CInput::kKeyA, 'q'), Down(CInput::kKeyQ, 'a'), Down(CInput::kKeyLeft, SDLK_LEFT)});
+    EXPECT_TRUE(g_input.KeyCodePressed('q'));
+    EXPECT_TRUE(g_input.KeyCodeHeld('q'));
+    EXPECT_TRUE(g_input.KeyCodeHeld('a'));
+    EXPECT_TRUE(g_input.KeyCodeHeld(SDLK_LEFT));
+    EXPECT_FALSE(g_input.KeyCodeHeld('z'));
+    EXPECT_TRUE(g_input.KeyHeld(CInput::kKeyA));
+    Update({Up(CInput::kKeyA, 'q')});
+    EXPECT_FALSE(g_input.KeyCodeHeld('q'));
+    EXPECT_TRUE(g_input.KeyCodeReleased('q'));
+    EXPECT_FALSE(g_input.KeyCodePressed('q'));
+    EXPECT_FALSE(g_input.KeyCodeReleased('a'));
+    EXPECT_TRUE(g_input.KeyCodeHeld('a'));
+}
+
+TEST_F(KeyboardTest, UnknownKeysAndKeysBeyondTheTableAreNeverHeld)
+{
+    Update({Down(0, 'x'), Down(CInput::kKeyCount, 'y'), Down(100000, 'z'), Down(-5, 'w'),
+            Down(INT_MAX, 'v')});
+    for (const int key : {0, -5, -1, CInput::kKeyCount, 100000, INT_MAX, INT_MIN})
+        ExpectKey(key, {false, false, false});
+    for (const SDL_Keycode code : {'x', 'y', 'z', 'w', 'v'})
+        EXPECT_FALSE(g_input.KeyCodeHeld(code)) << code;
+    // Known keys still work beside them.
+    Update({Down(CInput::kKeyCount - 1), Up(0)});
+    ExpectKey(CInput::kKeyCount - 1, {true, true, false});
+}
+
+// Every key of the table down at once (far more than any keyboard sends),
+// then all up.
+TEST_F(KeyboardTest, EveryKeyAtOnce)
+{
+    std::vector<SDL_Event> down;
+    for (int k = 1; k < CInput::kKeyCount; ++k)
+        down.push_back(Down(k, 0x10000 + k));
+    Update(down);
+    for (int k = 1; k < CInput::kKeyCount; ++k) {
+        ASSERT_TRUE(g_input.KeyPressed(k) && g_input.KeyHeld(k)) << k;
+        ASSERT_TRUE(g_input.KeyCodeHeld(0x10000 + k)) << k;
+    }
+    std::vector<SDL_Event> up;
+    for (int k = 1; k < CInput::kKeyCount; ++k)
+        up.push_back(Up(k));
+    Update(up);
+    for (int k = 1; k < CInput::kKeyCount; ++k)
+        ASSERT_TRUE(!g_input.KeyHeld(k) && g_input.KeyReleased(k)) << k;
+}
+
+// SDL2's queue holds at most this many events.
+constexpr int kQueueLimit = 65535;
+
+// A queue full of key events, repeats and unknown keys among them, with a
+// button press and a quit request: one update takes them all, and ends.
+TEST_F(KeyboardTest, AFloodOfKeysInOneFrame)
+{
+    std::vector<bool> held(CInput::kKeyCount, false), pressed(held), released(held);
+    int pushed = 0;
+    auto push = [&](SDL_Event e) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << "event " << pushed << ": " << SDL_GetError();
+        ++pushed;
+    };
+    push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4));
+    for (int i = 0; pushed < kQueueLimit - 1; ++i) {
+        const int key = (i * 7919) % 700; // some beyond the table
+        const int kind = i % 3;
+        if (kind == 0) {
+            push(Down(key));
+        } else if (kind == 1) {
+            push(Repeat(key));
+        } else {
+            push(Up(key));
+        }
+        if (key <= 0 || key >= CInput::kKeyCount)
+            continue;
+        const auto k = static_cast<std::size_t>(key);
+        if (kind == 2) {
+            held[k] = false;
+            released[k] = true;
+        } else {
+            pressed[k] = pressed[k] || kind == 0;
+            held[k] = true;
+        }
+    }
+    push(OfType(SDL_QUIT));
+    g_input.Update();
+    EXPECT_TRUE(g_input.quit);
+    EXPECT_EQ(g_input.buttons, CInput::kLeftButton);
+    EXPECT_EQ(g_input.pressed, CInput::kLeftButton);
+    EXPECT_EQ(g_input.mouseX, 3);
+    EXPECT_EQ(g_input.mouseY, 4);
+    for (int k = 1; k < CInput::kKeyCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        ASSERT_EQ(g_input.KeyHeld(k), held[i]) << k;
+        ASSERT_EQ(g_input.KeyPressed(k), pressed[i]) << k;
+        ASSERT_EQ(g_input.KeyReleased(k), released[i]) << k;
+    }
+    SDL_Event left;
+    EXPECT_EQ(SDL_PollEvent(&left), 0);
+}
+
+std::string Fffd()
+{
+    return "\xEF\xBF\xBD";
+}
+
+TEST_F(KeyboardTest, TextTypedIsValidUtf8)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> events;
+        std::string want;
+    } cases[] = {
+        {"nothing", {}, ""},
+        {"a letter", {"a"}, "a"},
+        {"several events in order", {"H", "\xC3\xA9", "!"}, "H\xC3\xA9!"},
+        {"four bytes", {"\xF0\x9F\x98\x80"}, "\xF0\x9F\x98\x80"},
+        {"a stray byte",
+         {"a\xFF"
+          "b"},
+         "a" + Fffd() + "b"},
+        {"a continuation alone", {"\x80"}, Fffd()},
+        {"cut short at the end", {"a\xC3"}, "a" + Fffd()},
+        {"cut short before a letter",
+         {"\xE2\x82"
+          "A"},
+         Fffd() + "A"},
+        {"cut short at the event's end", {"\xE2\x82", "\xAC"}, Fffd() + Fffd()},
+        {"overlong", {"\xE0\x80\x80"}, Fffd() + Fffd() + Fffd()},
+        {"overlong two bytes", {"\xC0\xAF"}, Fffd() + Fffd()},
+        {"a surrogate", {"\xED\xA0\x80"}, Fffd() + Fffd() + Fffd()},
+        {"above U+10FFFF", {"\xF4\x90\x80\x80"}, Fffd() + Fffd() + Fffd() + Fffd()},
+        {"the largest code point", {"\xF4\x8F\xBF\xBF"}, "\xF4\x8F\xBF\xBF"},
+        {"no terminating zero", {std::string(32, 'x')}, std::string(32, 'x')},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        std::vector<SDL_Event> batch;
+        for (const std::string& s : t.events)
+            batch.push_back(Text(s));
+        Update(batch);
+        EXPECT_EQ(std::string(g_input.TextTyped()), t.want);
+        EXPECT_TRUE(IsUtf8(g_input.TextTyped()));
+    }
+    // Gone with the next update.
+    Update({});
+    EXPECT_STREQ(g_input.TextTyped(), "");
+}
+
+TEST_F(KeyboardTest, TextBeyondTheBoundIsDroppedWholeAndLeavesNoHole)
+{
+    std::vector<SDL_Event> batch(1000, Text("\xC3\xA9"));
+    batch.push_back(Text("a"));
+    Update(batch);
+    const std::string text = g_input.TextTyped();
+    // 127 whole characters of two bytes fit before the terminating zero.
+    EXPECT_EQ(text.size(), 254u);
+    EXPECT_TRUE(IsUtf8(text));
+    EXPECT_EQ(text.find('a'), std::string::npos);
+}
+
+// A queue full of text events of every byte value: whatever comes out is
+// valid UTF-8 within the bound, and the quit request behind them is seen.
+TEST_F(KeyboardTest, AFloodOfTextInOneFrame)
+{
+    unsigned state = 12345;
+    for (int i = 0; i < kQueueLimit - 1; ++i) {
+        std::string bytes;
+        for (int k = 0; k < 1 + i % 31; ++k) {
+            state = state * 1103515245u + 12345u;
+            bytes.push_back(static_cast<char>(1 + (state >> 16) % 255));
+        }
+        SDL_Event e = Text(bytes);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << i;
+    }
+    SDL_Event quit = OfType(SDL_QUIT);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    g_input.Update();
+    EXPECT_TRUE(g_input.QuitRequested());
+    const std::string text = g_input.TextTyped();
+    EXPECT_TRUE(IsUtf8(text));
+    EXPECT_LE(text.size(), static_cast<std::size_t>(CInput::kTextCapacity - 1));
+    EXPECT_GT(text.size(), static_cast<std::size_t>(CInput::kTextCapacity - 5));
+}
+
+TEST_F(KeyboardTest, TextTypedStartsTextInput)
+{
+    SDL_StopTextInput();
+    ASSERT_FALSE(SDL_IsTextInputActive());
+    g_input.TextTyped();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+}
+
+TEST_F(KeyboardTest, WheelSteps)
+{
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> batch;
+        int x, y;
+    } cases[] = {
+        {"none", {}, 0, 0},
+        {"up", {Wheel(0, 1)}, 0, 1},
+        {"down twice", {Wheel(0, -1), Wheel(0, -1)}, 0, -2},
+        {"both ways", {Wheel(0, 1), Wheel(0, -1), Wheel(-1, 0), Wheel(1, 0), Wheel(1, 0)}, 1, 0},
+        {"flipped", {Wheel(2, 3, SDL_MOUSEWHEEL_FLIPPED)}, -2, -3},
+        {"stops at the ends", {Wheel(INT_MAX, INT_MIN), Wheel(INT_MAX, INT_MIN)}, INT_MAX, INT_MIN},
+        {"flipped smallest", {Wheel(INT_MIN, 0, SDL_MOUSEWHEEL_FLIPPED)}, INT_MAX, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        Update(t.batch);
+        EXPECT_EQ(g_input.WheelX(), t.x);
+        EXPECT_EQ(g_input.WheelY(), t.y);
+    }
+}
+
+TEST_F(KeyboardTest, MiddleButtonBesideTheOthers)
+{
+    const Uint8 middle = SDL_BUTTON_MIDDLE;
+    // The press moves the position and changes no bit of the three sets;
+    // motion after it still moves the position.
+    Update({Button(SDL_MOUSEBUTTONDOWN, middle, 5, 6), Motion(7, 8)});
+    EXPECT_EQ(g_input.buttons, 0);
+    EXPECT_EQ(g_input.pressed, 0);
+    EXPECT_EQ(g_input.released, 0);
+    EXPECT_EQ(g_input.mouseX, 7);
+    EXPECT_EQ(g_input.mouseY, 8);
+    EXPECT_TRUE(g_input.ButtonPressed(CInput::kMiddleButton));
+    EXPECT_TRUE(g_input.ButtonHeld(CInput::kMiddleButton));
+    EXPECT_FALSE(g_input.ButtonHeld(CInput::kLeftButton | CInput::kRightButton));
+
+    Update({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1)});
+    EXPECT_TRUE(g_input.ButtonHeld(CInput::kMiddleButton));
+    EXPECT_FALSE(g_input.ButtonPressed(CInput::kMiddleButton));
+    EXPECT_TRUE(g_input.ButtonPressed(CInput::kLeftButton));
+    EXPECT_TRUE(g_input.ButtonHeld(CInput::kLeftButton | CInput::kMiddleButton));
+
+    Update({Button(SDL_MOUSEBUTTONUP, middle, 9, 9)});
+    EXPECT_TRUE(g_input.ButtonReleased(CInput::kMiddleButton));
+    EXPECT_FALSE(g_input.ButtonHeld(CInput::kMiddleButton));
+    EXPECT_TRUE(g_input.ButtonHeld(CInput::kLeftButton));
+    EXPECT_EQ(g_input.released, 0);
+    EXPECT_EQ(g_input.buttons, CInput::kLeftButton);
+}
+
+// Keys, text and the wheel leave the position rule alone: after a left press
+// motion is still ignored for the rest of the update.
+TEST_F(KeyboardTest, KeysLeaveTheButtonsAndThePositionAlone)
+{
+    Update({Motion(10, 10), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20), Down(4),
+            Text("a"), Wheel(0, 1), Up(4), Motion(30, 30)});
+    EXPECT_EQ(g_input.buttons, 1);
+    EXPECT_EQ(g_input.pressed, 1);
+    EXPECT_EQ(g_input.released, 0);
+    EXPECT_EQ(g_input.mouseX, 20);
+    EXPECT_EQ(g_input.mouseY, 20);
+}
+
+TEST(KeyConstants, AreSdlScancodes)
+{
+    const struct {
+        std::int32_t ours;
+        SDL_Scancode sdl;
+    } keys[] = {
+        {CInput::kKeyA, SDL_SCANCODE_A},
+        {CInput::kKeyM, SDL_SCANCODE_M},
+        {CInput::kKeyZ, SDL_SCANCODE_Z},
+        {CInput::kKey1, SDL_SCANCODE_1},
+        {CInput::kKey9, SDL_SCANCODE_9},
+        {CInput::kKey0, SDL_SCANCODE_0},
+        {CInput::kKeyReturn, SDL_SCANCODE_RETURN},
+        {CInput::kKeyEscape, SDL_SCANCODE_ESCAPE},
+        {CInput::kKeyBackspace, SDL_SCANCODE_BACKSPACE},
+        {CInput::kKeyTab, SDL_SCANCODE_TAB},
+        {CInput::kKeySpace, SDL_SCANCODE_SPACE},
+        {CInput::kKeyMinus, SDL_SCANCODE_MINUS},
+        {CInput::kKeyEquals, SDL_SCANCODE_EQUALS},
+        {CInput::kKeyLeftBracket, SDL_SCANCODE_LEFTBRACKET},
+        {CInput::kKeyRightBracket, SDL_SCANCODE_RIGHTBRACKET},
+        {CInput::kKeyBackslash, SDL_SCANCODE_BACKSLASH},
+        {CInput::kKeySemicolon, SDL_SCANCODE_SEMICOLON},
+        {CInput::kKeyApostrophe, SDL_SCANCODE_APOSTROPHE},
+        {CInput::kKeyGrave, SDL_SCANCODE_GRAVE},
+        {CInput::kKeyComma, SDL_SCANCODE_COMMA},
+        {CInput::kKeyPeriod, SDL_SCANCODE_PERIOD},
+        {CInput::kKeySlash, SDL_SCANCODE_SLASH},
+        {CInput::kKeyCapsLock, SDL_SCANCODE_CAPSLOCK},
+        {CInput::kKeyF1, SDL_SCANCODE_F1},
+        {CInput::kKeyF12, SDL_SCANCODE_F12},
+        {CInput::kKeyPrintScreen, SDL_SCANCODE_PRINTSCREEN},
+        {CInput::kKeyScrollLock, SDL_SCANCODE_SCROLLLOCK},
+        {CInput::kKeyPause, SDL_SCANCODE_PAUSE},
+        {CInput::kKeyInsert, SDL_SCANCODE_INSERT},
+        {CInput::kKeyHome, SDL_SCANCODE_HOME},
+        {CInput::kKeyPageUp, SDL_SCANCODE_PAGEUP},
+        {CInput::kKeyDelete, SDL_SCANCODE_DELETE},
+        {CInput::kKeyEnd, SDL_SCANCODE_END},
+        {CInput::kKeyPageDown, SDL_SCANCODE_PAGEDOWN},
+        {CInput::kKeyRight, SDL_SCANCODE_RIGHT},
+        {CInput::kKeyLeft, SDL_SCANCODE_LEFT},
+        {CInput::kKeyDown, SDL_SCANCODE_DOWN},
+        {CInput::kKeyUp, SDL_SCANCODE_UP},
+        {CInput::kKeyKeypadMinus, SDL_SCANCODE_KP_MINUS},
+        {CInput::kKeyKeypadPlus, SDL_SCANCODE_KP_PLUS},
+        {CInput::kKeyKeypadEnter, SDL_SCANCODE_KP_ENTER},
+        {CInput::kKeyKeypad1, SDL_SCANCODE_KP_1},
+        {CInput::kKeyKeypad9, SDL_SCANCODE_KP_9},
+        {CInput::kKeyKeypad0, SDL_SCANCODE_KP_0},
+        {CInput::kKeyLeftCtrl, SDL_SCANCODE_LCTRL},
+        {CInput::kKeyLeftShift, SDL_SCANCODE_LSHIFT},
+        {CInput::kKeyLeftAlt, SDL_SCANCODE_LALT},
+        {CInput::kKeyLeftGui, SDL_SCANCODE_LGUI},
+        {CInput::kKeyRightCtrl, SDL_SCANCODE_RCTRL},
+        {CInput::kKeyRightShift, SDL_SCANCODE_RSHIFT},
+        {CInput::kKeyRightAlt, SDL_SCANCODE_RALT},
+        {CInput::kKeyRightGui, SDL_SCANCODE_RGUI},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(k.ours, static_cast<std::int32_t>(k.sdl)) << SDL_GetScancodeName(k.sdl);
+    EXPECT_LE(static_cast<int>(SDL_NUM_SCANCODES), CInput::kKeyCount);
+}
+
+} // namespace
