@@ -87,7 +87,7 @@ TEST(Starter, DrawsItsShapesFollowsTheMouseAndEndsWithStatusZero)
 TEST(Starter, EndsWithStatusZeroOnEscape)
 {
     StarterRun run;
-    ASSERT_EQ(run.WaitFor(Picture(0, 0, false)), "");
+    ASSERT_EQ(run.WaitFor(StarterPicture(0, 0, false)), "");
     // No window manager gives the window the keyboard: take it.
     run.Xdotool({"windowfocus", "--sync", run.Window()});
     run.Xdotool({"key", "Escape"});
