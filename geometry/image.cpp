@@ -142,21 +142,29 @@ bool CImage::LoadPngFromMemory(const void* data, std::size_t size, std::string* 
     const std::string structure = png::CheckStructure(bytes, size);
     if (!structure.empty())
         return Fail(error, structure);
+    // The size is checked before anything is decoded or allocated.
+    const std::uint32_t headerWidth = png::HeaderWidth(bytes);
+    const std::uint32_t headerHeight = png::HeaderHeight(bytes);
+    if (headerWidth == 0 || headerHeight == 0)
+        return Fail(error, "corrupt PNG (it has no pixels)");
+    if (headerWidth > kImageMaxSide || headerHeight > kImageMaxSide ||
+        std::uint64_t{headerWidth} * headerHeight > kImageMaxPixels)
+        return Fail(error, "the image is too large: " + std::to_string(headerWidth) + " x " +
+                               std::to_string(headerHeight) + " pixels (at most " +
+                               std::to_string(kImageMaxSide) + " a side and " +
+                               std::to_string(kImageMaxPixels) + " in all)");
     const int length = static_cast<int>(size);
     int w = 0;
     int h = 0;
     int channels = 0;
-    if (stbi_info_from_memory(bytes, length, &w, &h, &channels) == 0)
-        return Fail(error, std::string("corrupt PNG (") + stbi_failure_reason() + ")");
-    if (w <= 0 || h <= 0 || w > kImageMaxSide || h > kImageMaxSide ||
-        std::int64_t{w} * h > kImageMaxPixels)
-        return Fail(error, "the image is too large: " + std::to_string(w) + " x " +
-                               std::to_string(h) + " pixels (at most " +
-                               std::to_string(kImageMaxSide) + " a side and " +
-                               std::to_string(kImageMaxPixels) + " in all)");
     unsigned char* rgba = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     if (rgba == nullptr)
         return Fail(error, std::string("corrupt PNG (") + stbi_failure_reason() + ")");
+    if (static_cast<std::uint32_t>(w) != headerWidth ||
+        static_cast<std::uint32_t>(h) != headerHeight) {
+        stbi_image_free(rgba);
+        return Fail(error, "corrupt PNG (it decoded to another size than its header gives)");
+    }
     std::vector<CColor> decoded;
     try {
         decoded.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -280,16 +288,11 @@ void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx
 // as if the source's were 255.
 inline CColor BlendPixel(CColor s, CColor d)
 {
-    const unsigned a = s.a;
-    const unsigned ia = 255 - a;
-    const auto mix = [&](unsigned sv, unsigned dv) {
-        return static_cast<std::uint8_t>((sv * a + dv * ia + 127) / 255);
-    };
     CColor out;
-    out.r = mix(s.r, d.r);
-    out.g = mix(s.g, d.g);
-    out.b = mix(s.b, d.b);
-    out.a = mix(255, d.a);
+    out.r = BlendChannel(s.r, d.r, s.a);
+    out.g = BlendChannel(s.g, d.g, s.a);
+    out.b = BlendChannel(s.b, d.b, s.a);
+    out.a = BlendChannel(255, d.a, s.a);
     return out;
 }
 

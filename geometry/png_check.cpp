@@ -54,13 +54,23 @@ std::string CheckStructure(const unsigned char* data, std::size_t size)
         const unsigned char* type = data + at + 4;
         if (Crc(type, 4 + std::size_t{length}) != Big32(type + 4 + length))
             return "corrupt PNG (a chunk's CRC does not match)";
-        if (first && std::memcmp(type, "IHDR", 4) != 0)
-            return "corrupt PNG (it does not start with IHDR)";
+        if (first && (std::memcmp(type, "IHDR", 4) != 0 || length != 13))
+            return "corrupt PNG (it does not start with a header chunk)";
         first = false;
         at += 12 + std::size_t{length};
         if (std::memcmp(type, "IEND", 4) == 0)
             return "";
     }
+}
+
+std::uint32_t HeaderWidth(const unsigned char* data)
+{
+    return Big32(data + 16);
+}
+
+std::uint32_t HeaderHeight(const unsigned char* data)
+{
+    return Big32(data + 20);
 }
 
 } // namespace png

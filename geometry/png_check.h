@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The structure of a PNG file, checked before it is decoded: the signature,
@@ -11,5 +12,9 @@
 namespace png {
 
 std::string CheckStructure(const unsigned char* data, std::size_t size);
+
+// The size its header gives, in a file that CheckStructure found sound.
+std::uint32_t HeaderWidth(const unsigned char* data);
+std::uint32_t HeaderHeight(const unsigned char* data);
 
 } // namespace png
