@@ -6,6 +6,7 @@
 #include "bench/bench_main.h"
 #include "bench/draw_floors.h"
 #include "bench/floors.h"
+#include "geometry/circle_paths.h"
 #include <glowfield/circle.h>
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
@@ -99,6 +100,7 @@ struct Case {
     std::int64_t pixels;
     const char* floorName;
     const char* target;
+    bool hasPlain;
 };
 
 std::vector<Case>& Cases()
@@ -119,14 +121,17 @@ void Register(const std::string& name, std::function<void(Frame&)> body)
 }
 
 // A shape of single colour beside the floor of storing its own spans
-// (`spans`) or its own pixels one by one.
+// (`spans`) or its own pixels one by one; `plain`, when given, is the plain
+// way that the speed trick in `draw` is measured against.
 void AddShape(const std::string& name, const std::function<void()>& draw, bool spans,
-              const char* target)
+              const char* target, const std::function<void()>& plain = nullptr)
 {
     const Stored s = Record(draw);
-    Cases().push_back(
-        {name, static_cast<std::int64_t>(s.at.size()), spans ? "its spans" : "its pixels", target});
+    Cases().push_back({name, static_cast<std::int64_t>(s.at.size()),
+                       spans ? "its spans" : "its pixels", target, plain != nullptr});
     Register(name, [draw](Frame&) { draw(); });
+    if (plain != nullptr)
+        Register("Plain/" + name, [plain](Frame&) { plain(); });
     if (spans)
         Register("Floor/" + name, [s](Frame& frame) {
             StoreSpansFloor(frame.Words(), s.spans.data(),
@@ -139,17 +144,27 @@ void AddShape(const std::string& name, const std::function<void()>& draw, bool s
         });
 }
 
+// The circles' plain way: row by row, as a clipped circle is stored.
+std::function<void()> CircleRows(bool fill, std::int64_t c, std::int64_t r)
+{
+    return [fill, c, r] {
+        const draw::Surface s = draw::ScreenSurface();
+        if (fill)
+            circle::FillRows(s, c, c, r, kWord);
+        else
+            circle::DrawRows(s, c, c, r, kWord);
+    };
+}
+
 void RegisterAll()
 {
     const std::int32_t c = kSize / 2;
-    AddShape(
-        "FillCircle/r100", [c] { FillCircle(c, c, 100, kColour); }, true, "<= 1.3");
-    AddShape(
-        "FillCircle/r16", [c] { FillCircle(c, c, 16, kColour); }, true, "<= 1.3");
-    AddShape(
-        "DrawCircle/r100", [c] { DrawCircle(c, c, 100, kColour); }, false, "<= 1.5");
-    AddShape(
-        "DrawCircle/r16", [c] { DrawCircle(c, c, 16, kColour); }, false, "");
+    const auto fill = [c](std::int32_t r) { return [c, r] { FillCircle(c, c, r, kColour); }; };
+    const auto draw = [c](std::int32_t r) { return [c, r] { DrawCircle(c, c, r, kColour); }; };
+    AddShape("FillCircle/r100", fill(100), true, "<= 1.3", CircleRows(true, c, 100));
+    AddShape("FillCircle/r16", fill(16), true, "<= 1.3", CircleRows(true, c, 16));
+    AddShape("DrawCircle/r100", draw(100), false, "<= 1.5", CircleRows(false, c, 100));
+    AddShape("DrawCircle/r16", draw(16), false, "", CircleRows(false, c, 16));
     // About 100 x 100 pixels: a triangle 141 wide and high.
     AddShape(
         "FillTriangle/10000px",
@@ -170,17 +185,17 @@ void RegisterAll()
     const CImage& sprite = Sprite();
     const std::int64_t n = std::int64_t{sprite.width} * sprite.height;
     const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.pixels.data());
-    Cases().push_back({"DrawImage/256x256", n, "memcpy rows", "<= 1.2"});
+    Cases().push_back({"DrawImage/256x256", n, "memcpy rows", "<= 1.2", false});
     Register("DrawImage/256x256", [&sprite](Frame&) { DrawImage(100, 100, sprite); });
     Register("Floor/DrawImage/256x256", [src](Frame& frame) {
         CopyRowsFloor(frame.Words() + 100 * kSize + 100, kSize, src, 256, 256, 256);
     });
-    Cases().push_back({"DrawImageAlpha/256x256", n, "blend loop", "<= 1.5"});
+    Cases().push_back({"DrawImageAlpha/256x256", n, "blend loop", "<= 1.5", false});
     Register("DrawImageAlpha/256x256", [&sprite](Frame&) { DrawImageAlpha(100, 100, sprite); });
     Register("Floor/DrawImageAlpha/256x256", [src](Frame& frame) {
         BlendRowsFloor(frame.Words() + 100 * kSize + 100, kSize, src, 256, 256, 256);
     });
-    Cases().push_back({"DrawImage/sprite 32x32 of sheet", 1024, "memcpy rows", ""});
+    Cases().push_back({"DrawImage/sprite 32x32 of sheet", 1024, "memcpy rows", "", false});
     Register("DrawImage/sprite 32x32 of sheet",
              [&sprite](Frame&) { DrawImage(300, 300, sprite, 64, 96, 32, 32); });
     Register("Floor/DrawImage/sprite 32x32 of sheet", [src](Frame& frame) {
@@ -197,8 +212,8 @@ double Get(const BenchTimes& times, const std::string& name)
 void PrintSummary(const BenchTimes& times)
 {
     PrintCpu();
-    std::printf("\n%-34s %8s %10s %10s %-12s %7s  %s\n", "case", "pixels", "time ns", "floor ns",
-                "floor is", "x", "target");
+    std::printf("\n%-34s %8s %10s %10s %-12s %7s  %-7s %10s %7s\n", "case", "pixels", "time ns",
+                "floor ns", "floor is", "x", "target", "plain ns", "gain");
     for (const Case& c : Cases()) {
         const double time = Get(times, c.name);
         const double floor = Get(times, "Floor/" + c.name);
@@ -207,10 +222,14 @@ void PrintSummary(const BenchTimes& times)
         std::printf("%-34s %8lld %10.1f ", c.name.c_str(), static_cast<long long>(c.pixels),
                     time * 1e9);
         if (floor > 0.0)
-            std::printf("%10.1f %-12s %6.2fx  %s\n", floor * 1e9, c.floorName, time / floor,
+            std::printf("%10.1f %-12s %6.2fx  %-7s", floor * 1e9, c.floorName, time / floor,
                         c.target);
         else
-            std::printf("%10s %-12s %7s  %s\n", "-", c.floorName, "-", c.target);
+            std::printf("%10s %-12s %7s  %-7s", "-", c.floorName, "-", c.target);
+        const double plain = c.hasPlain ? Get(times, "Plain/" + c.name) : 0.0;
+        if (plain > 0.0)
+            std::printf(" %10.1f %6.2fx", plain * 1e9, plain / time);
+        std::printf("\n");
     }
 }
 

@@ -1,5 +1,6 @@
 #include <glowfield/circle.h>
 
+#include "geometry/circle_paths.h"
 #include "geometry/surface.h"
 
 #include <cmath>
@@ -60,12 +61,11 @@ void StorePixel(const Surface& s, Coord y, Coord x, std::uint32_t word)
         draw::StoreWord(s.Row(y) + x, word);
 }
 
-void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+} // namespace
+
+void circle::FillRows(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word)
 {
-    if (r < 0 || s.Empty())
-        return;
     const Coord r2 = r * r + r;
-    const std::uint32_t word = colour.Packed();
     const Rows rows = VisibleRows(s, cy, r);
     Coord w = -1;
     for (Coord y = rows.first; y <= rows.last; ++y) {
@@ -78,12 +78,9 @@ void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 // end their columns there (those with |dx| <= t and no disc pixel below,
 // that is |dx| > the half-width of row t + 1), and the end of the row, w,
 // when w >= t.
-void Draw(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+void circle::DrawRows(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word)
 {
-    if (r < 0 || s.Empty())
-        return;
     const Coord r2 = r * r + r;
-    const std::uint32_t word = colour.Packed();
     const Rows rows = VisibleRows(s, cy, r);
     Coord w = -1;
     Coord below = -1;
@@ -103,6 +100,28 @@ void Draw(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
                 StorePixel(s, y, cx - w, word);
         }
     }
+}
+
+namespace {
+
+void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+{
+    if (r < 0 || s.Empty())
+        return;
+    if (circle::WhollyInside(s, cx, cy, r))
+        circle::FillOctants(s, cx, cy, r, colour.Packed());
+    else
+        circle::FillRows(s, cx, cy, r, colour.Packed());
+}
+
+void Draw(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+{
+    if (r < 0 || s.Empty())
+        return;
+    if (circle::WhollyInside(s, cx, cy, r))
+        circle::DrawOctants(s, cx, cy, r, colour.Packed());
+    else
+        circle::DrawRows(s, cx, cy, r, colour.Packed());
 }
 
 } // namespace
