@@ -20,15 +20,18 @@ void CopyRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32
 void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
                     std::int64_t srcStride, std::int64_t rows, std::int64_t columns)
 {
-    for (std::int64_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride) {
-        auto* d = reinterpret_cast<unsigned char*>(dst);
-        const auto* s = reinterpret_cast<const unsigned char*>(src);
-        for (std::int64_t i = 0; i < 4 * columns; i += 4) {
-            const unsigned a = s[i + 3];
-            for (int c = 0; c < 4; ++c) {
-                const unsigned sv = c == 3 ? 255u : s[i + c];
-                d[i + c] = static_cast<unsigned char>((sv * a + d[i + c] * (255 - a) + 127) / 255);
+    for (std::int64_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+        for (std::int64_t i = 0; i < columns; ++i) {
+            const std::uint32_t s = src[i];
+            const std::uint32_t d = dst[i];
+            const std::uint32_t a = s >> 24;
+            std::uint32_t out = 0;
+            for (unsigned shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t sv = shift == 24 ? 255u : (s >> shift) & 255u;
+                const std::uint32_t dv = (d >> shift) & 255u;
+                const auto sum = static_cast<std::uint16_t>(sv * a + dv * (255u - a) + 127u);
+                out |= static_cast<std::uint32_t>(sum / 255u) << shift;
             }
+            dst[i] = out;
         }
-    }
 }

@@ -22,8 +22,8 @@ void CopyRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32
                    std::int64_t srcStride, std::int64_t rows, std::int64_t columns);
 
 // The alpha blend over `rows` rows of `columns` pixels, as a plain loop over
-// bytes in memory order (blue, green, red, alpha) that the compiler
-// vectorises: d = (s * a + d * (255 - a) + 127) / 255, the alpha as if s were
+// 0xAARRGGBB words that the compiler vectorises: each channel
+// d = (s * a + d * (255 - a) + 127) / 255 in 16 bits, the alpha as if s were
 // 255.
 void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
                     std::int64_t srcStride, std::int64_t rows, std::int64_t columns);

@@ -92,5 +92,5 @@ void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage
 // One channel of that blend, for anyone who needs the formula by itself.
 constexpr std::uint8_t BlendChannel(std::uint8_t s, std::uint8_t d, std::uint8_t a)
 {
-    return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
+    return static_cast<std::uint8_t>((unsigned{s} * a + unsigned{d} * (255u - a) + 127u) / 255u);
 }
