@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -17,8 +18,29 @@ std::int32_t Saturate(Coord v)
     return static_cast<std::int32_t>(std::min<Coord>(v, std::numeric_limits<std::int32_t>::max()));
 }
 
+// For each pattern of a glyph row, a mask word per column: all ones where
+// the pixel is set.
+struct RowMasks {
+    std::uint32_t column[32][font::kGlyphWidth];
+};
+
+constexpr RowMasks MakeRowMasks()
+{
+    RowMasks m{};
+    for (unsigned pattern = 0; pattern < 32; ++pattern)
+        for (int c = 0; c < font::kGlyphWidth; ++c)
+            m.column[pattern][c] = (pattern >> c & 1u) != 0 ? 0xFFFFFFFFu : 0u;
+    return m;
+}
+
+constexpr RowMasks kRowMasks = MakeRowMasks();
+
 // The glyph of c with its top-left pixel at (x, y). A glyph wholly inside
-// stores its set pixels without a test each; one on the edge tests each.
+// is stored a row of five pixels at a time through masks, each pixel keeping
+// its word or taking the colour's, with no branch on the bits, which depend
+// on the text: 100 characters in 1191 ns against 1400 ns for a test and a
+// store per set pixel (bench/draw_bench.cpp, two runs one after the other).
+// A glyph on the edge tests each pixel.
 void DrawGlyph(const Surface& s, Coord x, Coord y, unsigned char c, std::uint32_t word)
 {
     const std::uint8_t* rows = font::GlyphRowsOf(c);
@@ -26,9 +48,12 @@ void DrawGlyph(const Surface& s, Coord x, Coord y, unsigned char c, std::uint32_
         y + font::kGlyphHeight <= s.height) {
         CColor* p = s.Row(y) + x;
         for (int r = 0; r < font::kGlyphHeight; ++r, p += s.width) {
-            for (unsigned bits = rows[r], col = 0; bits != 0; bits >>= 1, ++col)
-                if (bits & 1u)
-                    draw::StoreWord(p + col, word);
+            const std::uint32_t* mask = kRowMasks.column[rows[r] & 31u];
+            std::uint32_t old[font::kGlyphWidth];
+            std::memcpy(old, static_cast<const void*>(p), sizeof old);
+            for (int col = 0; col < font::kGlyphWidth; ++col)
+                old[col] ^= (old[col] ^ word) & mask[col];
+            std::memcpy(static_cast<void*>(p), old, sizeof old);
         }
         return;
     }
