@@ -166,8 +166,7 @@ std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h)
     for (std::uint32_t v : {w, h})
         for (int shift = 24; shift >= 0; shift -= 8)
             ihdr.push_back(static_cast<unsigned char>(v >> shift));
-    for (unsigned char b : {8, 6, 0, 0, 0}) // 8-bit RGBA
-        ihdr.push_back(b);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
     chunk("IHDR", ihdr);
     chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     chunk("IEND", {});
