@@ -99,10 +99,13 @@ Bytes Damage(const std::vector<Bytes>& seeds, std::mt19937& random)
         case 2: // overwrite a byte
             png[pick(png.size())] = static_cast<unsigned char>(random());
             break;
-        case 3: // insert bytes
-            png.insert(png.begin() + static_cast<std::ptrdiff_t>(pick(png.size() + 1)),
-                       1 + pick(16), static_cast<unsigned char>(random()));
+        case 3: { // insert bytes (drawn one by one: the order of arguments is open)
+            const std::size_t at = pick(png.size() + 1);
+            const std::size_t n = 1 + pick(16);
+            const auto value = static_cast<unsigned char>(random());
+            png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), n, value);
             break;
+        }
         case 4: { // delete bytes
             const std::size_t at = pick(png.size());
             const std::size_t n = std::min(png.size() - at, 1 + pick(16));
