@@ -1,0 +1,37 @@
+#include "bench/draw_floors.h"
+
+#include <algorithm>
+#include <cstring>
+
+void StoreSpansFloor(std::uint32_t* words, const Span* spans, std::int64_t count,
+                     std::uint32_t word)
+{
+    for (std::int64_t i = 0; i < count; ++i)
+        std::fill(words + spans[i].at, words + spans[i].at + spans[i].length, word);
+}
+
+void CopyRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
+                   std::int64_t srcStride, std::int64_t rows, std::int64_t columns)
+{
+    for (std::int64_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+        std::memcpy(dst, src, static_cast<std::size_t>(columns) * sizeof *dst);
+}
+
+void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
+                    std::int64_t srcStride, std::int64_t rows, std::int64_t columns)
+{
+    for (std::int64_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+        for (std::int64_t i = 0; i < columns; ++i) {
+            const std::uint32_t s = src[i];
+            const std::uint32_t d = dst[i];
+            const std::uint32_t a = s >> 24;
+            std::uint32_t out = 0;
+            for (unsigned shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t sv = shift == 24 ? 255u : (s >> shift) & 255u;
+                const std::uint32_t dv = (d >> shift) & 255u;
+                const auto sum = static_cast<std::uint16_t>(sv * a + dv * (255u - a) + 127u);
+                out |= static_cast<std::uint32_t>(sum / 255u) << shift;
+            }
+            dst[i] = out;
+        }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// The floors the circles, triangles, images and text are held against, in a
+// file of their own so the compiler cannot fold them into the code timed
+// beside them.
+
+// A run of `length` pixels from buffer position `at`.
+struct Span {
+    std::int64_t at;
+    std::int64_t length;
+};
+
+// Stores `word` into every pixel of `count` spans: a shape's rows, known
+// beforehand.
+void StoreSpansFloor(std::uint32_t* words, const Span* spans, std::int64_t count,
+                     std::uint32_t word);
+
+// Copies `rows` rows of `columns` pixels with memcpy, each stride apart.
+void CopyRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
+                   std::int64_t srcStride, std::int64_t rows, std::int64_t columns);
+
+// The alpha blend over `rows` rows of `columns` pixels, as a plain loop over
+// 0xAARRGGBB words that the compiler vectorises: each channel
+// d = (s * a + d * (255 - a) + 127) / 255 in 16 bits, the alpha as if s were
+// 255.
+void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
+                    std::int64_t srcStride, std::int64_t rows, std::int64_t columns);

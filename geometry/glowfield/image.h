@@ -1,0 +1,97 @@
+#pragma once
+
+#include <glowfield/color.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A picture in memory: `width` x `height` pixels of its own, row after row
+// from the top, pixel (x, y) at pixels[x + y * width], in the frame buffer's
+// format. The circles, triangles, text and image drawing each have a form
+// that draws into an image instead of the screen (the image is its first
+// argument), so sprites can be built; images go onto the screen or another
+// image with DrawImage and DrawImageAlpha.
+//
+// Loading and saving read and write PNG files. A failure is never fatal: the
+// call returns false, leaves the image as it was, and, when `error` is given,
+// puts there one line the caller can print ("cannot open 'x.png': No such
+// file or directory"). A file that is not a PNG, a truncated or corrupt one,
+// or one larger than kImageMaxSide a side or kImageMaxPixels in all is
+// refused whole; no partly decoded image is ever kept.
+class CImage {
+public:
+    std::int32_t width;
+    std::int32_t height;
+    std::vector<CColor> pixels;
+
+    // The empty image: no pixels.
+    CImage();
+    // width x height pixels of `colour`; a size of zero or less is empty.
+    CImage(std::int32_t width, std::int32_t height, CColor colour = CColor(0, 0, 0, 0));
+
+    bool Empty() const { return pixels.empty(); }
+
+    // No bounds checks: callers keep 0 <= x < width and 0 <= y < height.
+    CColor GetPixel(std::int32_t x, std::int32_t y) const { return pixels[Index(x, y)]; }
+    void SetPixel(std::int32_t x, std::int32_t y, CColor colour) { pixels[Index(x, y)] = colour; }
+
+    // Any PNG (grey, palette, RGB, with or without alpha, 8 or 16 bits,
+    // interlaced); pixels without alpha come out opaque.
+    bool LoadPng(const char* path, std::string* error = nullptr);
+    bool LoadPngFromMemory(const void* data, std::size_t size, std::string* error = nullptr);
+    // 8-bit RGBA, alpha included. An empty image cannot be saved.
+    bool SavePng(const char* path, std::string* error = nullptr) const;
+
+private:
+    std::size_t Index(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(x) +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+};
+
+// The largest image LoadPng accepts, a side and in all (256 MiB of pixels).
+constexpr std::int32_t kImageMaxSide = 16384;
+constexpr std::int64_t kImageMaxPixels = std::int64_t{1} << 26;
+
+// The frame buffer of g_screen as an opaque 8-bit RGB PNG: what the window
+// shows at the next Present. False, with the reason in `error`, when the
+// screen has no frame buffer or the file cannot be written.
+bool SaveScreenshot(const char* path, std::string* error = nullptr);
+
+// Copies `image` with its top-left pixel at (x, y), every byte as it is,
+// alpha included. Clipped to the target: only what falls inside is stored.
+void DrawImage(std::int32_t x, std::int32_t y, const CImage& image);
+void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image);
+
+// The same for the part of `image` with its top-left pixel at (sx, sy), sw
+// wide and sh high (a sprite out of a sheet); what of that part lies outside
+// the image is left out, as is what falls outside the target.
+void DrawImage(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
+               std::int32_t sy, std::int32_t sw, std::int32_t sh);
+void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
+               std::int32_t sy, std::int32_t sw, std::int32_t sh);
+
+// Blends `image` over the target with each source pixel's alpha a (0 keeps
+// the target, 255 replaces it). With source channel s and target channel d,
+// exactly, in integers:
+//
+//     red, green, blue:  d' = (s * a + d * (255 - a) + 127) / 255
+//     alpha:             d' = (255 * a + d * (255 - a) + 127) / 255
+//
+// that is the nearest integer to the real blend; an opaque target stays
+// opaque. Clipped like DrawImage; the sub-rectangle forms likewise.
+void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image);
+void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image);
+void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
+                    std::int32_t sy, std::int32_t sw, std::int32_t sh);
+void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image,
+                    std::int32_t sx, std::int32_t sy, std::int32_t sw, std::int32_t sh);
+
+// One channel of that blend, for anyone who needs the formula by itself.
+constexpr std::uint8_t BlendChannel(std::uint8_t s, std::uint8_t d, std::uint8_t a)
+{
+    return static_cast<std::uint8_t>((unsigned{s} * a + unsigned{d} * (255u - a) + 127u) / 255u);
+}

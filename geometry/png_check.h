@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The structure of a PNG file, checked before it is decoded: the signature,
+// then chunks whose lengths stay inside the file and whose CRCs match, up to
+// IEND. The decoder does not check the CRCs, so a damaged file would
+// otherwise decode to a damaged picture with no error; a truncated one fails
+// here with a clear reason. Returns "" for a sound file, else why not.
+namespace png {
+
+std::string CheckStructure(const unsigned char* data, std::size_t size);
+
+// The size its header gives, in a file that CheckStructure found sound.
+std::uint32_t HeaderWidth(const unsigned char* data);
+std::uint32_t HeaderHeight(const unsigned char* data);
+
+} // namespace png

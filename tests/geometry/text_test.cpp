@@ -1,0 +1,189 @@
+#include <glowfield/text.h>
+
+#include "geometry/font.h"
+#include "tests/geometry/draw_support.h"
+#include <glowfield/image.h>
+#include <glowfield/screen.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using drawtest::Art;
+using drawtest::Canvas;
+using drawtest::kInk;
+using drawtest::Show;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+const Art kHi = {
+    "...................", //
+    ".#...#...#.....#...", //
+    ".#...#.........#...", //
+    ".#...#..##.....#...", //
+    ".#####...#.....#...", //
+    ".#...#...#.....#...", //
+    ".#...#...#.........", //
+    ".#...#..###....#...", //
+    "...................", //
+    "...................", //
+};
+
+TEST(Text, KnownStringAgainstLiteralArt)
+{
+    Canvas canvas(19, 10);
+    DrawText(1, 1, "Hi!", kInk);
+    EXPECT_EQ(Show(kHi), Show(canvas.Picture()));
+}
+
+// Tails on the bottom row, a new line, and a byte the font lacks as a box.
+TEST(Text, TailsLinesAndUnknownBytes)
+{
+    const Art want = {
+        ".............", ".............", ".####.#...#..", "#...#.#...#..", "#...#.#...#..",
+        ".####..####..", "....#.....#..", ".###...###...", "#####........", "#...#........",
+        "#...#........", "#...#........", "#...#........", "#...#........", "#####........",
+        ".............", ".............",
+    };
+    Canvas canvas(13, 17);
+    DrawText(0, 0, "gy\n\x01", kInk);
+    EXPECT_EQ(Show(want), Show(canvas.Picture()));
+
+    // Two bytes of UTF-8, two boxes; a tab and a carriage return, a box each.
+    for (const char* text : {"\xC3\xA9", "\t\r"}) {
+        Canvas boxes(13, 17);
+        DrawText(0, 8, text, kInk);
+        Canvas two(13, 17);
+        DrawText(0, 8, "\x01\x02", kInk);
+        EXPECT_EQ(Show(two.Picture()), Show(boxes.Picture())) << "byte " << int{text[0]};
+    }
+}
+
+TEST(Text, OnlyInkIsStored)
+{
+    testsupport::GuardedBuffer buffer(19, 10, 0xFFEEDDCCu);
+    buffer.AttachToScreen();
+    DrawText(1, 1, "Hi!", kInk);
+    EXPECT_EQ("", buffer.Differences([](std::int32_t x, std::int32_t y) {
+        return kHi[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' ? kInk.Packed()
+                                                                                    : 0xFFEEDDCCu;
+    }));
+}
+
+TEST(Text, NullOrEmptyDrawsNothing)
+{
+    Canvas canvas(8, 8);
+    DrawText(0, 0, nullptr, kInk);
+    DrawText(0, 0, "", kInk);
+    DrawText(0, 0, " \n ", kInk);
+    EXPECT_EQ(Show(Art(8, "........")), Show(canvas.Picture()));
+}
+
+// Every printable character has a glyph of its own, unlike the box and every
+// other; only the space is blank.
+TEST(Text, EveryPrintableGlyphIsDistinct)
+{
+    std::set<std::array<std::uint8_t, font::kGlyphHeight>> seen;
+    const auto rowsOf = [](unsigned char c) {
+        std::array<std::uint8_t, font::kGlyphHeight> rows{};
+        const std::uint8_t* g = font::GlyphRowsOf(c);
+        for (int r = 0; r < font::kGlyphHeight; ++r)
+            rows[static_cast<std::size_t>(r)] = g[r];
+        return rows;
+    };
+    const auto box = rowsOf(0x7F);
+    for (int c = 0x20; c < 0x7F; ++c) {
+        const auto rows = rowsOf(static_cast<unsigned char>(c));
+        EXPECT_TRUE(seen.insert(rows).second) << "'" << char(c) << "' looks like another glyph";
+        EXPECT_NE(box, rows) << "'" << char(c) << "' looks like the box";
+        bool blank = true;
+        for (std::uint8_t row : rows) {
+            blank = blank && row == 0;
+            EXPECT_EQ(0, row >> font::kGlyphWidth) << "'" << char(c) << "' is too wide";
+        }
+        EXPECT_EQ(c == ' ', blank) << "'" << char(c) << "'";
+    }
+    for (int c : {0x01, 0x0B, 0x1F, 0x7F, 0x80, 0xFF})
+        EXPECT_EQ(box, rowsOf(static_cast<unsigned char>(c))) << c;
+}
+
+// Text that runs off any side keeps exactly the part inside.
+TEST(Text, ClippedIsTheUnclippedPart)
+{
+    const char* text = "Glowfield 0123\n{tails: gjpqy}\n~|@#";
+    Canvas big(140, 40);
+    DrawText(20, 10, text, kInk);
+    const Art whole = big.Picture();
+    struct Case {
+        std::int32_t x, y;
+    };
+    for (const Case& c : {Case{-3, -2}, Case{-20, 5}, Case{5, -13}, Case{-50, -9}, Case{2, 3}}) {
+        Canvas window(24, 14);
+        DrawText(c.x, c.y, text, kInk);
+        EXPECT_EQ("", window.Buffer().Differences([&](std::int32_t x, std::int32_t y) {
+            const std::int32_t bx = x - c.x + 20;
+            const std::int32_t by = y - c.y + 10;
+            const bool inked =
+                bx >= 0 && by >= 0 && bx < 140 && by < 40 &&
+                whole[static_cast<std::size_t>(by)][static_cast<std::size_t>(bx)] == '#';
+            return inked ? kInk.Packed() : drawtest::kBackground;
+        })) << c.x
+            << ", " << c.y;
+    }
+}
+
+TEST(Text, ExtremePositionsStoreOnlyWhatIsInside)
+{
+    // Far off every side: nothing, and no overflow on the way.
+    for (std::int32_t x : {kMin, kMax - 2, kMax})
+        for (std::int32_t y : {kMin, kMax - 3, kMax}) {
+            Canvas canvas(8, 8);
+            DrawText(x, y, "WWW\nWWW\nWWW", kInk);
+            EXPECT_EQ(Show(Art(8, "........")), Show(canvas.Picture())) << x << ", " << y;
+        }
+    // A long line starting far to the left reaches the buffer as the same
+    // glyphs at the same places.
+    std::string longLine(2000, 'x');
+    longLine += "Hi!";
+    Canvas canvas(19, 10);
+    DrawText(1 - 2000 * kTextAdvance, 1, longLine.c_str(), kInk);
+    EXPECT_EQ(Show(kHi), Show(canvas.Picture()));
+}
+
+TEST(Text, WidthAndHeight)
+{
+    struct Case {
+        const char* text;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 0}, {"", 0, 0},          {"A", 6, 8},
+        {"Hi!", 18, 8},  {"ab\nc", 12, 16},   {"a\nbcd\n", 18, 24},
+        {"\n", 0, 16},   {"\xC3\xA9", 12, 8}, {"  \n\n x", 12, 24},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.width, TextWidth(c.text)) << (c.text ? c.text : "null");
+        EXPECT_EQ(c.height, TextHeight(c.text)) << (c.text ? c.text : "null");
+    }
+    EXPECT_EQ(6, kTextAdvance);
+    EXPECT_EQ(8, kTextLineHeight);
+}
+
+TEST(Text, IntoAnImageAsOntoTheScreen)
+{
+    Canvas canvas(30, 12);
+    CImage image(30, 12, CColor(drawtest::kBackground));
+    DrawText(-2, 3, "Sprite!", kInk);
+    DrawText(image, -2, 3, "Sprite!", kInk);
+    EXPECT_EQ(Show(canvas.Picture()), Show(drawtest::ImageArt(image)));
+}
+
+} // namespace
