@@ -11,12 +11,16 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY
 endif()
 include(GNUInstallDirs)
 
-# Warnings for one target.
+# Warnings for one of the project's own targets; CI turns them into errors
+# (GLOWFIELD_WERROR), so none slips in. Headers of SDL2 and GoogleTest come
+# in as system headers and are not held to them.
+option(GLOWFIELD_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(glowfield_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${GLOWFIELD_WERROR}>:/WX>)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow
+      -Wsign-conversion -Wold-style-cast -Wcast-qual $<$<BOOL:${GLOWFIELD_WERROR}>:-Werror>)
   endif()
 endfunction()
 

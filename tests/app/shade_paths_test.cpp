@@ -279,7 +279,7 @@ TEST(VectorEdgeCases, LengthAndLengthSquaredInEveryBuild)
         std::vector<double> squares(v.size());
         loops.lengths(v.data(), lengths.data(), n);
         loops.lengthSquareds(v.data(), squares.data(), n);
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             EXPECT_TRUE(SameBits(rows[i].length, lengths[i]))
                 << loops.name << " Length of (" << rows[i].x << ", " << rows[i].y << ") gave "
                 << lengths[i];
@@ -312,7 +312,7 @@ TEST(VectorEdgeCases, LengthMatchesTheDefinitionOnRandomVectors)
             continue;
         std::vector<float> lengths(v.size());
         loops.lengths(v.data(), lengths.data(), n);
-        for (int i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
             ASSERT_TRUE(testsupport::IsNearestRoot(squares[i], 8, lengths[i]))
                 << loops.name << " (" << v[i].x << ", " << v[i].y << ")";
     }
@@ -363,7 +363,7 @@ TEST(VectorEdgeCases, DifferenceDotAndCrossInEveryBuild)
         loops.differences(a.data(), b.data(), diff.data(), n);
         loops.dots(a.data(), b.data(), dots.data(), n);
         loops.crosses(a.data(), b.data(), crosses.data(), n);
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             EXPECT_TRUE(SameBits(rows[i].dx, diff[i].x) && SameBits(rows[i].dy, diff[i].y))
                 << loops.name << " row " << i << " difference (" << diff[i].x << ", " << diff[i].y
                 << ")";
@@ -405,7 +405,7 @@ TEST(VectorEdgeCases, GreyClampsAndTruncatesInEveryBuild)
             continue;
         std::vector<std::uint8_t> greys(rows.size());
         loops.greys(d.data(), greys.data(), n);
-        for (int i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
             EXPECT_EQ(static_cast<int>(greys[i]), static_cast<int>(rows[i].grey))
                 << loops.name << " distance " << rows[i].distance;
     }

@@ -61,7 +61,9 @@ TEST_F(ShadeTest, EveryPixelMatchesTheReferenceInEveryFrame)
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 600; ++x) {
                 const std::uint8_t g = ReferenceGrey(x, y);
-                if (buffer[x + y * 600].Packed() != CColor(g, g, g, 255).Packed() && wrong++ < 5)
+                if (buffer[static_cast<std::size_t>(x + y * 600)].Packed() !=
+                        CColor(g, g, g, 255).Packed() &&
+                    wrong++ < 5)
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
             }
         EXPECT_EQ(wrong, 0);
@@ -80,7 +82,9 @@ TEST_F(ShadeTest, FollowsTheScreenSizeAndCentre)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 7; ++x) {
             const std::uint8_t g = ReferenceGrey(x, y, 2, 1);
-            EXPECT_EQ(wide[x + y * 7].Packed(), CColor(g, g, g, 255).Packed()) << x << "," << y;
+            EXPECT_EQ(wide[static_cast<std::size_t>(x + y * 7)].Packed(),
+                      CColor(g, g, g, 255).Packed())
+                << x << "," << y;
         }
 }
 
