@@ -25,7 +25,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# SDL2 cross-built by scripts/windows-build.sh lives in a cache folder outside
+# SDL2 cross-built by `scripts/build.sh windows` lives in a cache folder outside
 # the sysroot. Its package folder is named directly, since the search paths of
 # the sysroot-only package mode would be re-rooted.
 if(NOT SDL2_DIR AND NOT DEFINED ENV{SDL2_DIR})

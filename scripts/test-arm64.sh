@@ -4,12 +4,11 @@
 # native Xvfb:
 #   1. the programs in the tarball: AArch64 code that needs nothing beyond
 #      SDL2 and the C and C++ runtimes;
-#   2. the generated code: the shading loop takes two square roots at a time
-#      (fsqrt on v.2d), with no fused multiply-add;
-#   3. the cross-built test suite (unit, framework, shading paths and the
-#      system tests of the real program), each test under the emulator, as are
-#      the programs they start;
-#   4. glowfield from the tarball: its picture at every pixel, the close
+#   2. the cross-built test suite (unit, framework, shading paths and the
+#      system tests of the real program), each test under the emulator, as
+#      are the programs they start, and the shading's generated code (two
+#      square roots at a time, no fused multiply-add);
+#   3. glowfield from the tarball: its picture at every pixel, the close
 #      request (status 0) and a failing SDL_Init (the error line, status 1).
 # Ends with "N passed, N failed"; exits non-zero when anything failed.
 #
@@ -64,19 +63,7 @@ programs_check || status=$?
 [ "$status" -ne 0 ] || log "the tarball's programs: AArch64, needing SDL2 and the C and C++ runtimes alone"
 tally_check "$status"
 
-# --- 2. the shading loop in the generated code ----------------------------------
-shade=build/arm64/app/CMakeFiles/glowfield_shade.dir/shade.cpp.o
-"$triple-objdump" -d --no-show-raw-insn "$shade" >"$tmp/shade.s"
-roots=$(grep -cE $'\tfsqrt\tv[0-9]+\\.2d' "$tmp/shade.s" || true)
-fused=$(grep -cE $'\tf(n?m(add|sub)|ml[as])\t' "$tmp/shade.s" || true)
-log "shading code: $roots x fsqrt v.2d, $fused fused multiply-adds:"
-grep -E $'\tfsqrt\t' "$tmp/shade.s" | sed 's/^/    /' >&2
-status=0
-[ "$roots" -gt 0 ] && [ "$fused" -eq 0 ] || status=1
-[ "$status" -eq 0 ] || log "FAILED: the shading loop is not vectorised as it should be"
-tally_check "$status"
-
-# --- 3. the test suite under the emulator ---------------------------------------------
+# --- 2. the test suite under the emulator ---------------------------------------------
 t=$(date +%s)
 log "arm64 test suite under qemu-aarch64"
 status=0
@@ -84,7 +71,7 @@ ctest --preset arm64 --output-junit "$tmp/suite.xml" || status=$?
 tally_junit "$tmp/suite.xml"
 log "arm64 test suite: $(elapsed "$t") (ctest status $status)"
 
-# --- 4. glowfield from the tarball ------------------------------------------------------
+# --- 3. glowfield from the tarball ------------------------------------------------------
 t=$(date +%s)
 log "glowfield from dist/$name.tar.gz"
 status=0

@@ -36,6 +36,13 @@ log "packages checked in $(elapsed "$t")"
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 
+# --- the zip: the pages of dist/glowfield-web, nothing else ---------------------------
+zip=dist/glowfield-$(glowfield_version)-web.zip
+status=0
+diff -u <(ls dist/glowfield-web) <(cmake -E tar tf "$zip" | sort) || status=$?
+[ "$status" -ne 0 ] || log "$zip holds the pages of dist/glowfield-web and nothing else"
+tally_check "$status"
+
 # --- the browser tests ------------------------------------------------------------------
 t=$(date +%s)
 export GLOWFIELD_WEB_DIR=$PWD/dist/glowfield-web

@@ -1,6 +1,7 @@
 # The targets Glowfield is built for and tested on: what each needs from
-# Debian and how it is built. Sourced by scripts/lib/common.sh; adding a
-# target or a package is an edit here alone.
+# Debian and how it is built. Sourced by scripts/deps.sh and, through
+# scripts/lib/common.sh, by the other scripts; adding a target or a package
+# is an edit here alone.
 #
 # glowfield_packages[NAME]: the Debian packages of a target's build (NAME)
 # and of its tests (NAME-test). A package with an architecture (":arm64")
@@ -31,9 +32,8 @@ declare -gA glowfield_packages=(
   [web-test]="chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
 )
 
-# The configure preset of each target's tested build (CMakePresets.json),
-# the one its release is packed from, and the command that configures them.
-declare -gA glowfield_preset=([linux]=release [windows]=windows [arm64]=arm64 [web]=web)
+# The configure preset (CMakePresets.json) each target's release is packed
+# from by scripts/build.sh, and the command that configures it.
 declare -gA glowfield_dist_preset=([linux]=dist [windows]=windows [arm64]=dist-arm64 [web]=web)
 declare -gA glowfield_cmake=([linux]=cmake [windows]=cmake [arm64]=cmake [web]="emcmake cmake")
 
