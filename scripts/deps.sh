@@ -19,15 +19,17 @@ source "$glowfield_root/scripts/lib/targets.sh"
 
 [ $# -gt 0 ] || set -- linux linux-test
 packages=()
+# The words of a set, over all its lines.
+add_set() {
+  local words
+  read -r -d '' -a words <<<"${glowfield_packages[$1]}" || true
+  packages+=("${words[@]}")
+}
 for name in "$@"; do
   if [ "$name" = all ]; then
-    for set in "${!glowfield_packages[@]}"; do
-      read -r -a more <<<"$(echo ${glowfield_packages[$set]})"
-      packages+=("${more[@]}")
-    done
+    for set in "${!glowfield_packages[@]}"; do add_set "$set"; done
   elif [ -n "${glowfield_packages[$name]+set}" ]; then
-    read -r -a more <<<"$(echo ${glowfield_packages[$name]})"
-    packages+=("${more[@]}")
+    add_set "$name"
   else
     packages+=("$name")
   fi

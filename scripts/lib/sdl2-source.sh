@@ -61,7 +61,7 @@ sdl2_fetch_source() {
 sdl2_build_cached() {
   local target=$1 prefix version stamp work src t lock options configure
   prefix=$glowfield_cache/${glowfield_sdl2_dir[$target]}
-  read -r -a options <<<"$(echo ${glowfield_sdl2_options[$target]})"
+  read -r -d '' -a options <<<"${glowfield_sdl2_options[$target]}" || true
   read -r -a configure <<<"${glowfield_sdl2_cmake[$target]}"
   version=$(sdl2_source_version)
   stamp="$version recipe ${glowfield_sdl2_recipe[$target]}"

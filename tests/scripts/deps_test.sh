@@ -52,11 +52,11 @@ mkdir "$work/bin"
 for name in dpkg dpkg-query grep id sh; do
   ln -s "$(command -v "$name")" "$work/bin/$name"
 done
-# deps.sh beside a table of its own, with one set.
+# deps.sh beside a table of its own: a set over two lines, and one of one.
 mkdir -p "$work/scripts/lib"
 cp "$root/scripts/deps.sh" "$work/scripts/deps.sh"
-echo "declare -gA glowfield_packages=([demo]=\"$present $missing\" [present]=\"$present\")" \
-  >"$work/scripts/lib/targets.sh"
+printf 'declare -gA glowfield_packages=(\n  [demo]="%s\n    %s"\n  [present]="%s"\n)\n' \
+  "$present" "$missing" "$present" >"$work/scripts/lib/targets.sh"
 
 as_user() {
   nobody env -i HOME=/nonexistent PATH="$1" "$BASH" "$work/scripts/deps.sh" "${@:2}"
