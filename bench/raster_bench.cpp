@@ -44,7 +44,8 @@ std::string SizeName(Size s)
 // to where they lie in the caches and pages.
 class Frame {
 public:
-    explicit Frame(Size s) : words_(static_cast<std::size_t>(s.width) * s.height)
+    explicit Frame(Size s)
+        : words_(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height))
     {
         g_screen.width = s.width;
         g_screen.height = s.height;
@@ -112,10 +113,12 @@ void DrawPixelByPixel(const Shape& s)
 // The pixels a shape stores inside the buffer, each counted once.
 std::int64_t Pixels(const Shape& s, Size size)
 {
-    std::vector<char> seen(static_cast<std::size_t>(size.width) * size.height, 0);
+    std::vector<char> seen(
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
     std::int64_t count = 0;
     auto visit = [&](std::int32_t x, std::int32_t y) {
-        char& c = seen[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * size.width];
+        char& c = seen[static_cast<std::size_t>(x) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width)];
         count += c == 0;
         c = 1;
     };

@@ -1,5 +1,5 @@
 # Glowfield's own Windows build takes SDL2 from the cache folder that
-# scripts/windows-build.sh cross-builds it into, unless SDL2_DIR names one.
+# `scripts/build.sh windows` cross-builds it into, unless SDL2_DIR names one.
 # Only this project looks there: a program built on the framework gets the
 # SDL2 that its package carries, whatever this machine has cached.
 if(NOT GLOWFIELD_IS_TOP_LEVEL OR NOT CMAKE_SYSTEM_NAME STREQUAL "Windows" OR NOT MINGW

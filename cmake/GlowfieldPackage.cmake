@@ -1,6 +1,6 @@
 # Install rules, the CMake package others find with
-# find_package(Glowfield CONFIG), and the Linux release (CPack: a tarball of
-# everything, and two Debian packages).
+# find_package(Glowfield CONFIG), and the releases CPack packs: on Linux a
+# tarball of everything and two Debian packages, the Windows zip, the web zip.
 #
 # Components: runtime (the programs, README, licence) and dev (headers,
 # static libraries, CMake package). A plain `cmake --install` installs both.
@@ -69,9 +69,12 @@ if(NOT WIN32)
 endif()
 
 # --- the Windows kit ---------------------------------------------------------------
-# Everything at the root of the prefix: with it unpacked as <sdk>, a program
-# is configured with
-#   -DCMAKE_TOOLCHAIN_FILE=<sdk>/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=<sdk>
+# A cross build for Windows installs a self-contained kit, the zip's sdk/
+# (see GlowfieldTargets.cmake for its folders): SDL2's development files, the
+# toolchain file and the starter beside the framework. With the zip unpacked
+# as <zip>, a program is configured with
+#   -DCMAKE_TOOLCHAIN_FILE=<zip>/sdk/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=<zip>/sdk
+# A native MinGW install (MSYS2) has SDL2 of its own already.
 if(GLOWFIELD_WINDOWS_SDK)
   # SDL2 as it was found, from its own install prefix (its CMake package in
   # <prefix>/lib/cmake/SDL2).
@@ -89,22 +92,10 @@ if(GLOWFIELD_WINDOWS_SDK)
     DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
   install(DIRECTORY "${glowfield_sdl2_prefix}/lib/cmake/SDL2" DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake"
     COMPONENT dev)
-  # SDL2's CMake package names the DLL in bin/. Stripped, as the one beside
-  # the programs is.
-  install(FILES "${glowfield_sdl2_prefix}/bin/SDL2.dll" DESTINATION "${CMAKE_INSTALL_BINDIR}"
-    COMPONENT dev)
-  if(CMAKE_STRIP)
-    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/SDL2.dll\"
-      RESULT_VARIABLE strip_status)
-      if(NOT strip_status EQUAL 0)
-        message(FATAL_ERROR \"could not strip SDL2.dll\")
-      endif()" COMPONENT dev)
-  endif()
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
-  install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION . COMPONENT dev)
-  install(DIRECTORY templates/starter DESTINATION . COMPONENT dev)
+  install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION sdk COMPONENT dev)
+  install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
 
 # --- the programs ----------------------------------------------------------------
@@ -113,7 +104,78 @@ foreach(program glowfield glowfield_lines glowfield_boxes)
     install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
   endif()
 endforeach()
-install(FILES README.md LICENSE DESTINATION "${glowfield_docdir}" COMPONENT runtime)
+if(NOT WIN32)
+  install(FILES README.md LICENSE DESTINATION "${glowfield_docdir}" COMPONENT runtime)
+endif()
+
+set(CPACK_PACKAGE_NAME glowfield)
+set(CPACK_PACKAGE_VENDOR "The Glowfield authors")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_STRIP_FILES ON)
+
+# --- the Windows zip ----------------------------------------------------------------
+# The install as it is (see GlowfieldTargets.cmake): the programs with SDL2.dll,
+# README.txt and LICENSE.txt at the top, and in sdk/ the framework beside the
+# SDL2 it was built against, and the starter.
+if(WIN32)
+  # Windows line ends, for Notepad on older Windows.
+  foreach(text "cmake/windows-README.txt:README.txt" "LICENSE:LICENSE.txt")
+    string(REPLACE ":" ";" text "${text}")
+    list(GET text 0 from)
+    list(GET text 1 to)
+    file(READ "${PROJECT_SOURCE_DIR}/${from}" content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE "${PROJECT_BINARY_DIR}/windows/${to}" "${content}")
+    install(FILES "${PROJECT_BINARY_DIR}/windows/${to}" DESTINATION . COMPONENT runtime)
+  endforeach()
+
+  get_target_property(sdl2_type SDL2::SDL2 TYPE)
+  if(sdl2_type STREQUAL "SHARED_LIBRARY")
+    # SDL2's CMake package names the DLL in bin/. Stripped like the programs.
+    foreach(destination "${CMAKE_INSTALL_BINDIR}:runtime" "sdk/bin:dev")
+      string(REPLACE ":" ";" destination "${destination}")
+      list(GET destination 0 folder)
+      list(GET destination 1 component)
+      install(PROGRAMS "$<TARGET_FILE:SDL2::SDL2>" DESTINATION "${folder}" COMPONENT ${component})
+      install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+          execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/$<TARGET_FILE_NAME:SDL2::SDL2>\")
+        endif()" COMPONENT ${component})
+    endforeach()
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  include(CPack)
+  return()
+endif()
+
+# --- the web zip ----------------------------------------------------------------------
+# The program's and the examples' pages with their scripts, at the top; the
+# benchmarks' pages stay in the build.
+if(EMSCRIPTEN)
+  foreach(program glowfield glowfield_lines glowfield_boxes)
+    if(TARGET ${program})
+      if(program STREQUAL "glowfield")
+        set(page index)
+      else()
+        string(REGEX REPLACE "^glowfield_" "" page "${program}")
+      endif()
+      install(FILES "${GLOWFIELD_WEB_DIR}/${page}.html" "${GLOWFIELD_WEB_DIR}/${program}.js"
+        "${GLOWFIELD_WEB_DIR}/${program}.wasm" DESTINATION . COMPONENT web)
+    endif()
+  endforeach()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-web")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  # Only the pages: the framework's install (lib/, include/) is no part of it.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};web;/")
+  set(CPACK_STRIP_FILES OFF)
+  include(CPack)
+  return()
+endif()
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
@@ -201,15 +263,9 @@ elseif(glowfield_processor STREQUAL "aarch64")
   set(glowfield_processor arm64)
 endif()
 
-set(CPACK_PACKAGE_NAME glowfield)
-set(CPACK_PACKAGE_VENDOR "The Glowfield authors")
 set(CPACK_PACKAGE_CONTACT "${GLOWFIELD_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-linux-${glowfield_processor}")
-set(CPACK_STRIP_FILES ON)
 # Per generator: the tarball is one install of everything, the Debian
 # packages are made per group of components.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/GlowfieldCPackOptions.cmake")

@@ -9,14 +9,27 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY
   set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH
       "Object code libraries (LIBDIR)")
 endif()
+# On Windows an install is laid out as the zip is: the programs at the top,
+# and under sdk/ what a developer builds on (headers, libraries, CMake
+# packages), so a rule that installs into the usual folders lands there.
+if(WIN32 AND GLOWFIELD_IS_TOP_LEVEL)
+  set(CMAKE_INSTALL_BINDIR "." CACHE PATH "User executables (BINDIR)")
+  set(CMAKE_INSTALL_LIBDIR "sdk/lib" CACHE PATH "Object code libraries (LIBDIR)")
+  set(CMAKE_INSTALL_INCLUDEDIR "sdk/include" CACHE PATH "C header files (INCLUDEDIR)")
+  set(CMAKE_INSTALL_DATAROOTDIR "sdk/share" CACHE PATH "Read-only architecture-independent data root (DATAROOTDIR)")
+endif()
 include(GNUInstallDirs)
 
-# Warnings for one target.
+# Warnings for one of the project's own targets; CI turns them into errors
+# (GLOWFIELD_WERROR), so none slips in. Headers of SDL2 and GoogleTest come
+# in as system headers and are not held to them.
+option(GLOWFIELD_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(glowfield_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${GLOWFIELD_WERROR}>:/WX>)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow
+      -Wsign-conversion -Wold-style-cast -Wcast-qual $<$<BOOL:${GLOWFIELD_WERROR}>:-Werror>)
   endif()
 endfunction()
 

@@ -1,7 +1,7 @@
 # Cross-compiling for 64-bit ARM Linux with Debian's cross compiler and the
 # arm64 libraries of multiarch (libsdl2-dev:arm64 and others):
 #   cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
-# or simply `cmake --preset arm64` (scripts/arm64-build.sh installs it all).
+# or simply `cmake --preset arm64` (`scripts/deps.sh arm64` installs it all).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

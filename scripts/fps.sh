@@ -12,7 +12,7 @@
 #
 # The three programs take turns, ROUNDS times each; medians are reported.
 # Environment: GLOWFIELD_BUILD_DIR (default build/release, configured with the
-# release preset if it is missing), GLOWFIELD_FPS_DISPLAY (an X display such
+# release preset; another must be configured already), GLOWFIELD_FPS_DISPLAY (an X display such
 # as :205 for the Xvfb to take; by default Xvfb picks a free one).
 # Linux only: needs Xvfb (the xvfb package).
 set -euo pipefail
@@ -24,12 +24,11 @@ build="${GLOWFIELD_BUILD_DIR:-build/release}"
 
 command -v Xvfb >/dev/null || { echo "fps.sh: Xvfb is not installed (package xvfb)" >&2; exit 1; }
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  if [ "$build" = build/release ]; then
-    cmake --preset release >/dev/null
-  else
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
+if [ "$build" = build/release ]; then
+  cmake --preset release >/dev/null
+elif [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "fps.sh: $build is not configured (cmake --preset <name> makes build/<name>)" >&2
+  exit 1
 fi
 cmake --build "$build" --target glowfield glowfield_noshade glowfield_alternating \
   glowfield_frame_probe glowfield_sqrt_floor >/dev/null

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+bash scripts/deps.sh linux linux-test
 cmake --preset release
 cmake --build --preset release --target glowfield
 exec ./build/release/glowfield "$@"

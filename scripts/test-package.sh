@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The framework as other projects use it, and the Linux release:
-#   1. the release (scripts/linux-release.sh): tarball and Debian packages;
+#   1. the release (scripts/build.sh linux): tarball and Debian packages;
 #   2. `cmake --install` into a temporary prefix: exactly the expected files,
 #      the same ones the tarball holds;
 #   3. the starter template built against that prefix with find_package alone,
@@ -14,13 +14,11 @@
 #      against /usr with CMake and with pkg-config, what dpkg -L lists, then
 #      apt-get remove.
 # Ends with "N passed, N failed[, N skipped]"; exits non-zero on a failure.
-#
-# Environment: GLOWFIELD_JOBS  parallel build jobs (default: nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
+tally_stage
 root=$PWD
-jobs=${GLOWFIELD_JOBS:-$(nproc)}
 version=$(glowfield_version)
 
 log() { printf '[test-package] %s\n' "$*" >&2; }
@@ -37,8 +35,7 @@ passes() {
 }
 check() { passes "$@" || true; }
 
-bash scripts/deps.sh cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev \
-  xvfb xauth x11-utils xdotool libx11-dev libgl1-mesa-dri dpkg-dev file lintian
+bash scripts/deps.sh linux linux-test package package-test
 
 tmp=$(mktemp -d)
 installed_debs=()
@@ -49,16 +46,15 @@ cleanup() {
   fi
   rm -rf "$tmp"
 }
-trap cleanup EXIT
+at_exit cleanup
 # Whatever the builds and tests make for a moment goes with it.
 export TMPDIR=$tmp/tmp XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$TMPDIR" "$XDG_RUNTIME_DIR"
 
 # --- 1. the release ------------------------------------------------------------
 # Nothing below can run without these two builds: a failure ends the stage.
-release_build=build/dist-release
-passes "the release built and packed" bash scripts/linux-release.sh --build-dir "$release_build" ||
-  { tally_summary; exit 1; }
+release_build=build/dist
+passes "the release built and packed" bash scripts/build.sh linux || exit 1
 processor=$(uname -m)
 arch=$(dpkg --print-architecture)
 tarball=dist/glowfield-$version-linux-$processor.tar.gz
@@ -66,14 +62,14 @@ deb=dist/glowfield_${version}_$arch.deb
 devdeb=dist/libglowfield-dev_${version}_$arch.deb
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$release_build/CMakeCache.txt")
 
-# The window tests, built once: the starter's, and the program's own.
-tests_build=build/package-tests
+# The window tests, the starter's and the program's own, from the release
+# preset's build.
+tests_build=build/release
 build_window_tests() {
-  cmake -S . -B "$tests_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null &&
-    cmake --build "$tests_build" --parallel "$jobs" --target examples_starter_test app_window_test
+  cmake --preset release >/dev/null &&
+    cmake --build --preset release --target examples_starter_test app_window_test
 }
-passes "the window tests built" build_window_tests || { tally_summary; exit 1; }
+passes "the window tests built" build_window_tests || exit 1
 
 # Runs the starter's window test against one starter program.
 starter_window() {
@@ -118,7 +114,7 @@ consumer() {
   local name=$1
   shift
   cmake -S "$tmp/starter" -B "$tmp/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$tmp/$name.log" 2>&1 &&
-    cmake --build "$tmp/build-$name" --parallel "$jobs" >>"$tmp/$name.log" 2>&1 ||
+    cmake --build "$tmp/build-$name" >>"$tmp/$name.log" 2>&1 ||
     { cat "$tmp/$name.log" >&2; return 1; }
 }
 # What a build has linked: the one program and the framework's two libraries,
@@ -155,6 +151,12 @@ if passes "starter configured and built with Glowfield through FetchContent, dis
   check "FetchContent builds only the framework" only_the_framework "$tmp/build-fetched"
   starter_window "$tmp/build-fetched/starter" "$tmp/junit-fetched.xml"
 fi
+
+# A game with platform/ and geometry/ folders of its own, against the
+# installed package (the tree's own tests take it through add_subdirectory
+# and FetchContent).
+check "a game with its own platform/screen.h and geometry/raster.h builds and draws on the installed package" \
+  bash tests/package/consumer_test.sh prefix "$prefix"
 
 # --- 3b. a build with pkg-config instead of CMake (tests/package/pkgconfig_test.sh) ---
 pkgconfig_build() {

@@ -1,42 +1,47 @@
 #!/usr/bin/env bash
-# Builds the web pages (scripts/web-build.sh) and tests them in Debian's
+# Builds the web pages (scripts/build.sh web) and tests them in Debian's
 # Chromium, headless, with WebGL on its software rasteriser: the program's
 # picture at every pixel, both examples under real mouse events, the fatal
 # path. Then the benchmark: the shading time per frame in the browser next to
 # the native build's, and the browser's frame rates. Ends with the line
 # "N passed, N failed" and a non-zero status when anything failed.
 #
-# Environment, beside web-build.sh's:
+# Environment, beside scripts/build.sh's:
 #   GLOWFIELD_CHROMIUM   the browser (default: /usr/bin/chromium)
 #   GLOWFIELD_WEB_SHOTS  where the tests' screenshots go (default: build/web-tests/shots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/lib/common.sh
+source scripts/lib/common.sh
+tally_stage
 
 log() { printf '[test-web] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
 start=$(date +%s)
 
-bash scripts/web-build.sh
+tally_step bash scripts/build.sh web || exit 1
 
 # --- what the tests and the native side of the benchmark need ----------------------
 t=$(date +%s)
-packages=(chromium nodejs cmake ninja-build g++ pkg-config libsdl2-dev)
-# npm comes with some builds of node; Debian has it as a package of its own.
-command -v npm >/dev/null 2>&1 || packages+=(npm)
-bash scripts/deps.sh "${packages[@]}"
-
+bash scripts/deps.sh linux linux-test web-test
 # The test driver's packages, exactly as locked; never a browser of their own.
 export PUPPETEER_SKIP_DOWNLOAD=1
 stamp=$(sha256sum tests/web/package-lock.json | cut -d' ' -f1)
 if [ "$(cat tests/web/node_modules/.glowfield-stamp 2>/dev/null || true)" != "$stamp" ]; then
-  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
+    { log "npm ci failed: the tests cannot run"; exit 1; }
   echo "$stamp" >tests/web/node_modules/.glowfield-stamp
 fi
 log "packages checked in $(elapsed "$t")"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
+
+# --- the zip: the pages of dist/glowfield-web, nothing else ---------------------------
+zip=dist/glowfield-$(glowfield_version)-web.zip
+status=0
+diff -u <(ls dist/glowfield-web) <(cmake -E tar tf "$zip" | sort) || status=$?
+[ "$status" -ne 0 ] || log "$zip holds the pages of dist/glowfield-web and nothing else"
+tally_check "$status"
 
 # --- the browser tests ------------------------------------------------------------------
 t=$(date +%s)
@@ -63,15 +68,15 @@ fi
 log "browser tests in $(elapsed "$t"); screenshots in $GLOWFIELD_WEB_SHOTS"
 
 # --- the benchmark ----------------------------------------------------------------------
-# The same timing program, built natively (the baseline build of the loop) and
-# for the page; then the frame rates in the browser.
+# The same timing program, built natively (the baseline build of the loop, in
+# the release preset's build) and for the page; then the frame rates in the
+# browser.
 t=$(date +%s)
 bench=0
 {
-  cmake -S . -B build/web-native -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DGLOWFIELD_BUILD_TESTS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF >/dev/null &&
-    cmake --build build/web-native --target glowfield_shade_frame >/dev/null &&
-    echo "native:  $(build/web-native/bench/glowfield_shade_frame)" &&
+  cmake --preset release >/dev/null &&
+    cmake --build --preset release --target glowfield_shade_frame >/dev/null &&
+    echo "native:  $(build/release/bench/glowfield_shade_frame)" &&
     GLOWFIELD_WEB_DIR=$PWD/build/web/web node tests/web/bench.js 3
 } || bench=$?
 [ "$bench" -eq 0 ] || log "the benchmark failed (status $bench)"

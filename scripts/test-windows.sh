@@ -1,33 +1,29 @@
 #!/usr/bin/env bash
-# Builds the Windows zip (scripts/windows-build.sh) and tests the Windows build
-# under Wine: the cross-compiled unit tests, the real glowfield.exe from the
-# zip in Xvfb (its picture, the close request, the fatal-error path), then
-# programs built from the zip's sdk as its README.txt says
-# (tests/windows/zip_sdk_test.sh).
+# Builds the Windows zip (scripts/build.sh windows) and tests the Windows build
+# under Wine: the cross-compiled tests, the real glowfield.exe from the zip in
+# Xvfb (its picture, the close request, the fatal-error path), then programs
+# built from the zip's sdk as its README.txt says (tests/windows/zip_sdk_test.sh).
 #
-# Environment, beside windows-build.sh's:
-#   GLOWFIELD_WINEPREFIX   Wine prefix to use (default: <cache>/wine-x86_64)
-#   GLOWFIELD_TEST_JOBS    parallel tests (default: nproc)
+# Environment: GLOWFIELD_WINEPREFIX, the Wine prefix to use (default:
+# <cache>/wine-x86_64), beside scripts/build.sh's.
 #
-# Ends with one line, "N passed, N failed", over both runs.
+# Ends with one line, "N passed, N failed", over all of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
+tally_stage
 root=$PWD
 zip=glowfield-$(glowfield_version)-windows-x86_64.zip
+triple=x86_64-w64-mingw32
 
 log() { printf '[test-windows] %s\n' "$*" >&2; }
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
 
-if ! tally_step bash scripts/windows-build.sh; then
-  tally_summary || exit
-fi
+tally_step bash scripts/build.sh windows || exit 1
 # The native side of the Wine test: its X11 tooling and GoogleTest.
-bash scripts/deps.sh
+bash scripts/deps.sh linux linux-test windows-test
 
-cache=${GLOWFIELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glowfield}
-jobs=${GLOWFIELD_TEST_JOBS:-$(nproc)}
-export WINEPREFIX=${GLOWFIELD_WINEPREFIX:-$cache/wine-x86_64}
+export WINEPREFIX=${GLOWFIELD_WINEPREFIX:-$glowfield_cache/wine-x86_64}
 export WINEARCH=win64
 # Wine's own chatter off, but for the loader's errors (a missing DLL).
 export WINEDEBUG=-all,err+module
@@ -45,7 +41,7 @@ cleanup() {
   fi
   rm -rf "$work"
 }
-trap cleanup EXIT
+at_exit cleanup
 mkdir "$work/runtime" "$work/xvfb" "$work/tmp"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
@@ -53,14 +49,22 @@ export XDG_RUNTIME_DIR=$work/runtime
 export TMPDIR=$work/tmp
 
 # --- the zip, unpacked ----------------------------------------------------------
+# Unpacked where the wine preset looks for glowfield.exe.
+unpacked=$root/build/windows-zip
 zip_check() {
-  unpacked=$root/build/wine-zip
+  local f
   rm -rf "$unpacked"
   mkdir -p "$unpacked"
   (cd "$unpacked" && cmake -E tar xf "$root/dist/$zip")
   # The licence travels with the programs, with Windows line ends.
   sed 's/$/\r/' LICENSE | cmp - "$unpacked/LICENSE.txt" ||
     { log "$zip has no LICENSE.txt with the project's licence"; return 1; }
+  for f in glowfield.exe SDL2.dll README.txt sdk/lib/cmake/Glowfield/GlowfieldConfig.cmake \
+    sdk/lib/libglowfield_platform.a sdk/lib/libglowfield_geometry.a sdk/include/glowfield/screen.h \
+    sdk/lib/cmake/SDL2/SDL2Config.cmake sdk/bin/SDL2.dll sdk/starter/CMakeLists.txt \
+    sdk/mingw-w64-x86_64.cmake; do
+    [ -f "$unpacked/$f" ] || { log "the zip has no $f"; return 1; }
+  done
 }
 status=0
 zip_check || status=$?
@@ -88,7 +92,7 @@ if [ ! -f "$WINEPREFIX/.glowfield-ready" ]; then
   log "Wine prefix made in $(elapsed "$t")"
 fi
 
-# --- an X server for the unit tests that open a window -------------------------
+# --- an X server for the tests that open a window ------------------------------
 xvfb_dir=$work/xvfb
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_dir/display" \
   >"$xvfb_dir/xvfb.log" 2>&1 &
@@ -109,61 +113,45 @@ export DISPLAY
 timeout 30 wineserver -p
 timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-# --- the unit tests, cross-compiled, under Wine ----------------------------------
+# --- the cross-compiled tests, under Wine ---------------------------------------
 t=$(date +%s)
-log "unit tests under Wine (DISPLAY=$DISPLAY)"
-# The failed tests of a JUnit file, one a line: "silent<TAB>name" for a test
-# that printed nothing at all, "failed<TAB>name" for any other failure.
-failed_tests() {
+log "tests of the Windows build under Wine (DISPLAY=$DISPLAY)"
+# How many tests of a JUnit file failed, and how many of those printed
+# nothing at all.
+failures() {
   perl -0777 -ne '
-    while (/<testcase name="([^"]*)"[^>]*status="fail"[^>]*>(.*?)<\/testcase>/sg) {
-      my ($name, $body) = ($1, $2);
-      my ($out) = $body =~ /<system-out>(.*?)<\/system-out>/s;
-      $out = "" unless defined $out;
-      my %entity = (quot => "\"", apos => "\x27", lt => "<", gt => ">", amp => "&");
-      $name =~ s/&(quot|apos|lt|gt|amp);/$entity{$1}/g;
-      printf "%s\t%s\n", ($out =~ /\S/ ? "failed" : "silent"), $name;
-    }' "$1"
+    my ($all, $silent) = (0, 0);
+    while (/<testcase [^>]*status="fail"[^>]*>(.*?)<\/testcase>/sg) {
+      my ($out) = $1 =~ /<system-out>(.*?)<\/system-out>/s;
+      $all++;
+      $silent++ unless defined $out && $out =~ /\S/;
+    }
+    print "$all $silent\n"' "$1"
 }
-
-# A CTest regular expression that matches exactly this name.
-exact_name() {
-  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.*+?^$(){}|]/\\&/g')"
-}
-
-unit_status=0
-ctest --preset windows --parallel "$jobs" --output-junit "$work/unit.xml" || unit_status=$?
+ctest --preset windows --output-junit "$work/unit.xml" </dev/null || true
 tally_junit "$work/unit.xml"
 # Wine has been seen, once in many runs, to end a program at start-up with no
 # output at all; the tests themselves are deterministic. Only that exact
-# symptom earns a second run, named here; a second failure of any kind counts.
-retried=0
-while IFS=$'\t' read -r kind name; do
-  [ "$kind" = silent ] || continue
-  retried=$((retried + 1))
-  log "retrying $name: it ended without printing anything (a Wine start-up failure)"
-  if ctest --preset windows -R "$(exact_name "$name")" --output-junit "$work/retry.xml" \
-    </dev/null &&
-    [ -z "$(failed_tests "$work/retry.xml")" ]; then
-    tally_passed=$((tally_passed + 1))
-    tally_failed=$((tally_failed - 1))
-  else
-    log "$name failed again: counted as failed"
+# symptom earns a second run: when every failure is such a silent one, they
+# run once more, and their second result counts.
+if [ -f "$work/unit.xml" ]; then
+  read -r failed silent <<<"$(failures "$work/unit.xml")"
+  if [ "$failed" -gt 0 ] && [ "$failed" -eq "$silent" ]; then
+    log "running again the $failed tests that ended without printing anything (a Wine start-up failure)"
+    tally_failed=$((tally_failed - failed))
+    ctest --preset windows --rerun-failed --output-junit "$work/rerun.xml" </dev/null || true
+    tally_junit "$work/rerun.xml"
   fi
-done < <(failed_tests "$work/unit.xml" 2>/dev/null || true)
-[ "$retried" -eq 0 ] || log "tests retried after a silent start-up failure: $retried"
-[ -f "$work/unit.xml" ] || log "unit tests under Wine did not run (status $unit_status)"
-log "unit tests under Wine: $(elapsed "$t")"
+else
+  log "the tests under Wine did not run"
+fi
+log "tests under Wine: $(elapsed "$t")"
 
 # --- glowfield.exe from the zip under Wine, driven by a native test -------------
 t=$(date +%s)
-if tally_step cmake -S . -B build/wine -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF \
-  -DGLOWFIELD_WINDOWS_PROGRAM="$unpacked/glowfield.exe" >/dev/null &&
-  tally_step cmake --build build/wine --target wine_program_test; then
+if tally_step cmake --preset wine >/dev/null && tally_step cmake --build --preset wine --target wine_program_test; then
   # Each case starts its own Xvfb.
-  (unset DISPLAY && ctest --test-dir build/wine -L '^platform$' --output-on-failure \
-    --no-tests=error --timeout 180 --parallel "$jobs" --output-junit "$work/wine.xml") || true
+  env -u DISPLAY ctest --preset wine --output-junit "$work/wine.xml" || true
   tally_junit "$work/wine.xml"
 fi
 log "glowfield.exe under Wine: $(elapsed "$t")"

@@ -1,29 +1,67 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-# the release suite, then the reliability stage (soak, hostile input and
-# memcheck, and the whole suite again under the sanitizers). Ends with one
-# line, "N passed, N failed", over every stage; exits non-zero when anything
-# failed.
+#   1. the release suite, but for the long reliability runs;
+#   2. the reliability runs (soak, hostile input, memcheck), with what each
+#      measured printed;
+#   3. the whole suite again, built with AddressSanitizer and
+#      UndefinedBehaviorSanitizer; a sanitizer report fails it even in a test
+#      that passed.
+# Ends with one line, "N passed, N failed", over all three; exits non-zero
+# when anything failed.
+#
+#   bash scripts/test.sh [release|asan]    only 1 and 2, or only 3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
+tally_stage
 
-bash scripts/deps.sh
+what=${1:-all}
+case "$what" in
+all | release | asan) ;;
+*)
+  echo "usage: $0 [release|asan]" >&2
+  exit 2
+  ;;
+esac
+
+bash scripts/deps.sh linux linux-test
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 # SDL2 warns on stderr without one.
-export XDG_RUNTIME_DIR="$work"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
-if tally_step cmake --preset release && tally_step cmake --build --preset release; then
-  # Everything but the long reliability runs, which the stage below runs with
-  # their figures printed.
-  ctest --preset release -j "$(nproc)" -LE reliability --output-junit "$work/release.xml" || true
+# The figures of one ctest run, test by test, from its complete log.
+figures() {
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { sub(/^[0-9]+\/[0-9]+ Testing: /, ""); sub(/ +# GetParam.*/, ""); name = $0; next }
+    /\[ figure \]/ { line = $0; sub(/.*\[ figure \] /, "", line); print "  " name ": " line }
+  ' "$1"
+}
+
+if [ "$what" != asan ] && tally_step cmake --preset release && tally_step cmake --build --preset release; then
+  echo "== release suite"
+  ctest --preset release -LE reliability --output-junit "$work/release.xml" || true
   tally_junit "$work/release.xml"
+  echo "== reliability tests, release build"
+  ctest --preset release -L reliability -V --output-junit "$work/reliability.xml" || true
+  tally_junit "$work/reliability.xml"
+  echo "== figures, release build"
+  figures build/release/Testing/Temporary/LastTest.log
 fi
 
-status=0
-bash scripts/test-reliability.sh all 2>&1 | tee "$work/reliability.log" || status=$?
-tally_log "$work/reliability.log" "$status"
+if [ "$what" != release ] && tally_step cmake --preset asan && tally_step cmake --build --preset asan; then
+  echo "== whole test suite, AddressSanitizer + UndefinedBehaviorSanitizer build"
+  ctest --preset asan --output-junit "$work/asan.xml" || true
+  tally_junit "$work/asan.xml"
+  log=build/asan/Testing/Temporary/LastTest.log
+  echo "== figures, sanitizer build"
+  figures "$log"
+  # The program's and the tests' own reports, as the failing tests show them.
+  reports=$(grep -E -c '==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|: runtime error: ' "$log" || true)
+  echo "  sanitizer reports found: $reports"
+  [ "$reports" -eq 0 ] || tally_failed=$((tally_failed + 1))
+fi
 
 tally_summary

@@ -2,6 +2,14 @@
 # script under scripts/, with set -euo pipefail already on.
 
 glowfield_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# Cross-built SDL2 and the Wine prefix live here, outside the source tree.
+glowfield_cache=${GLOWFIELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glowfield}
+source "$glowfield_root/scripts/lib/targets.sh"
+
+# CMake and CTest take their job counts from these (the presets leave them
+# unset): every core, unless the caller chose.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # The project's version, from its project() line: the one place it is set.
 glowfield_version() {
@@ -85,8 +93,35 @@ tally_step() {
 tally_summary() {
   local line="$tally_passed passed, $tally_failed failed"
   [ "$tally_skipped" -eq 0 ] || line+=", $tally_skipped skipped"
+  tally_printed=1
   echo "$line"
   [ "$tally_failed" -eq 0 ]
+}
+
+# A stage: a script that ends with its summary line however it ends. Stopped
+# by a failed command (set -e) or an exit before tally_summary, it still
+# prints the line, counting the stop as a failure when nothing else failed.
+# Its clean-up goes through at_exit, which runs before that line.
+glowfield_at_exit=()
+at_exit() {
+  glowfield_at_exit+=("$1")
+  trap glowfield_on_exit EXIT
+}
+tally_stage() {
+  tally_is_stage=1
+  trap glowfield_on_exit EXIT
+}
+glowfield_on_exit() {
+  local status=$? cleanup
+  for cleanup in "${glowfield_at_exit[@]}"; do
+    eval "$cleanup" || true
+  done
+  if [ -n "${tally_is_stage:-}" ] && [ -z "${tally_printed:-}" ]; then
+    echo "stopped before the end (status $status)" >&2
+    [ "$status" -eq 0 ] || [ "$tally_failed" -gt 0 ] || tally_failed=1
+    tally_summary || true
+  fi
+  exit "$status"
 }
 
 # Adds one check of a script's own, passed or failed by the status given.

@@ -1,7 +1,7 @@
 # SDL2's source from Debian's own source package, for the builds that make
 # SDL2 for another target (Windows, the web). Sourced, never run, after
-# scripts/lib/common.sh (for as_root); expects set -euo pipefail and a log
-# function from the script that sources it.
+# scripts/lib/common.sh (as_root, the targets' table); expects set -euo
+# pipefail and a log function from the script that sources it.
 
 # Turns on deb-src for the entries that already give Debian's binary packages
 # (Debian 12's debian.sources, or Debian lines of an older sources.list). Only
@@ -53,25 +53,28 @@ sdl2_fetch_source() {
   echo "$src"
 }
 
-# sdl2_build_cached WHAT PREFIX RECIPE JOBS CONFIGURE...
-# Builds SDL2 from Debian's source and installs it into PREFIX, unless PREFIX
-# already holds the same source version built by the same RECIPE (bump it
-# when the build changes). CONFIGURE is the CMake configure command up to its
-# options (e.g. `cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE=...`, or the same after
-# `emcmake`); the source, build and install folders are added here. WHAT
-# names the target in the log.
+# sdl2_build_cached TARGET
+# Builds SDL2 from Debian's source for TARGET with its options from
+# scripts/lib/targets.sh and installs it into the cache, unless the cache
+# already holds the same source version built by the same recipe. A lock
+# keeps two runs from building it at once; the second takes the first's.
 sdl2_build_cached() {
-  local what=$1 prefix=$2 recipe=$3 jobs=$4 version stamp work src t
-  shift 4
+  local target=$1 prefix version stamp work src t lock options configure
+  prefix=$glowfield_cache/${glowfield_sdl2_dir[$target]}
+  read -r -d '' -a options <<<"${glowfield_sdl2_options[$target]}" || true
+  read -r -a configure <<<"${glowfield_sdl2_cmake[$target]}"
   version=$(sdl2_source_version)
-  stamp="$version recipe $recipe"
+  stamp="$version recipe ${glowfield_sdl2_recipe[$target]}"
+  mkdir -p "$glowfield_cache"
+  exec {lock}>"$prefix.lock"
+  flock "$lock"
   if [ "$(cat "$prefix/.glowfield-stamp" 2>/dev/null || true)" = "$stamp" ]; then
-    log "SDL2 $version for $what: cached in $prefix"
+    log "SDL2 $version for $target: cached in $prefix"
+    exec {lock}>&-
     return 0
   fi
-  log "SDL2 $version for $what: building into $prefix"
-  mkdir -p "$(dirname "$prefix")"
-  work=$(mktemp -d "$(dirname "$prefix")/sdl2-build.XXXXXX")
+  log "SDL2 $version for $target: building into $prefix"
+  work=$(mktemp -d "$glowfield_cache/sdl2-build.XXXXXX")
   # shellcheck disable=SC2064 # the folder is known now
   trap "rm -rf '$work'" EXIT
   t=$(date +%s)
@@ -79,14 +82,14 @@ sdl2_build_cached() {
   log "source fetched in $(($(date +%s) - t)) s"
 
   t=$(date +%s)
-  "$@" -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.new" \
-    >"$work/configure.log" 2>&1 || { tail -n 50 "$work/configure.log"; return 1; }
+  "${configure[@]}" -G Ninja "${options[@]}" -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix.new" >"$work/configure.log" 2>&1 ||
+    { tail -n 50 "$work/configure.log"; return 1; }
   log "SDL2 configured in $(($(date +%s) - t)) s"
 
   t=$(date +%s)
-  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
-    { tail -n 50 "$work/build.log"; return 1; }
-  log "SDL2 built in $(($(date +%s) - t)) s with $jobs jobs"
+  cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; return 1; }
+  log "SDL2 built in $(($(date +%s) - t)) s with $CMAKE_BUILD_PARALLEL_LEVEL jobs"
 
   rm -rf "$prefix.new"
   cmake --install "$work/build" >/dev/null
@@ -95,4 +98,5 @@ sdl2_build_cached() {
   mv "$prefix.new" "$prefix"
   rm -rf "$work"
   trap - EXIT
+  exec {lock}>&-
 }

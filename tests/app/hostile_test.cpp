@@ -116,8 +116,8 @@ TEST_P(HostileCommandLine, IsIgnoredSamePictureAndStatusZero)
 INSTANTIATE_TEST_SUITE_P(Arguments, HostileCommandLine,
                          ::testing::Values(ThousandsOfOddArguments(), TenThousandEmptyArguments(),
                                            OneHugeInvalidArgument()),
-                         [](const ::testing::TestParamInfo<CommandLine>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CommandLine>& param) {
+                             return std::string(param.param.name);
                          });
 
 // ---------------------------------------------------------------------------
@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignalCase{"Term", {SIGTERM}}, SignalCase{"Int", {SIGINT}},
                       SignalCase{"IntThenTerm", {SIGINT, SIGTERM}},
                       SignalCase{"TermThreeTimes", {SIGTERM, SIGTERM, SIGTERM}}),
-    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SignalCase>& param) {
+        return std::string(param.param.name);
+    });
 
 } // namespace

@@ -50,9 +50,9 @@ TEST_P(SystemWindow, ShowsTheReferencePictureAndEndsWithStatusZeroOnClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, SystemWindow, ::testing::ValuesIn(kCommandLines),
-                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
-                             return info.param.empty() ? std::string("NoArguments")
-                                                       : std::string("OddArguments");
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& param) {
+                             return param.param.empty() ? std::string("NoArguments")
+                                                        : std::string("OddArguments");
                          });
 
 // A close request that arrives while the first frame is being made: that frame

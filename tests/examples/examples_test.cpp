@@ -320,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 16.667 ms is just past 1000/60: no pause.
         Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 16667, -1},
         Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 40000, -1}),
-    [](const ::testing::TestParamInfo<Paced>& info) {
-        return std::string(info.param.title).substr(10) + std::to_string(info.param.step) + "us";
+    [](const ::testing::TestParamInfo<Paced>& param) {
+        return std::string(param.param.title).substr(10) + std::to_string(param.param.step) + "us";
     });
 
 } // namespace

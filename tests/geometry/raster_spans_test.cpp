@@ -82,7 +82,8 @@ void StoreByWalk(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1,
 {
     raster_test::WalkShape(
         shape, x0, y0, x1, y1, width, height, [&](std::int32_t x, std::int32_t y) {
-            pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width] = colour;
+            pixels[static_cast<std::size_t>(x) +
+                   static_cast<std::size_t>(y) * static_cast<std::size_t>(width)] = colour;
         });
 }
 

@@ -20,7 +20,7 @@ bool SendButton(const testsupport::X11Connection& conn, testsupport::WindowId wi
     ev.xbutton.same_screen = True;
     ev.xbutton.button = button;
     // While a button is down X reports it in the state of the next events.
-    ev.xbutton.state = press ? 0 : (Button1Mask << (button - 1));
+    ev.xbutton.state = press ? 0U : (static_cast<unsigned int>(Button1Mask) << (button - 1));
     const long mask = press ? ButtonPressMask : ButtonReleaseMask;
     const Status ok = XSendEvent(display, window, True, mask, &ev);
     XFlush(display);

@@ -84,7 +84,8 @@ inline std::string DescribeDifferences(const std::vector<std::uint32_t>& got, in
     long differing = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * kPictureSize + x;
+            const std::size_t i =
+                static_cast<std::size_t>(y) * kPictureSize + static_cast<std::size_t>(x);
             if (got[i] == want[i])
                 continue;
             if (differing < maxListed) {

@@ -64,9 +64,11 @@ TEST(SystemCalls, NormalRunMakesTheCallsInOrderWithTheirArguments)
 
     const auto r = program.Wait(systemtest::kRunTimeout);
     const std::vector<ShimCall> calls = ReadShimLog(log);
-    SCOPED_TRACE("stderr:\n" + r.err + "shim log (start):\n" +
-                 systemtest::LogText(
-                     {calls.begin(), calls.begin() + std::min<std::size_t>(calls.size(), 20)}));
+    SCOPED_TRACE(
+        "stderr:\n" + r.err + "shim log (start):\n" +
+        systemtest::LogText(
+            {calls.begin(), calls.begin() + std::min<std::ptrdiff_t>(
+                                                static_cast<std::ptrdiff_t>(calls.size()), 20)}));
     ASSERT_TRUE(r.exited) << r.Describe();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplayCase{"DisplayWithoutServer", "DISPLAY", UnusedDisplay()},
                       NoDisplayCase{"WaylandWithoutCompositor", "WAYLAND_DISPLAY",
                                     "glowfield-no-such-compositor"}),
-    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NoDisplayCase>& param) { return param.param.name; });
 
 // Named on purpose, in any case and anywhere in SDL2's list, the offscreen
 // driver runs the program as before: frames are presented, and a quit

@@ -125,11 +125,11 @@ TEST_P(SystemFatal, PrintsOneLineExitsOneAndReleasesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCheckedCall, SystemFatal, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FatalCase>& info) {
-                             const std::string f = info.param.function;
+                         [](const ::testing::TestParamInfo<FatalCase>& param) {
+                             const std::string f = param.param.function;
                              const std::string name =
                                  f.rfind("SDL_", 0) == 0 ? f.substr(4) : "FrameBufferAllocation";
-                             return name + "Call" + std::to_string(info.param.call);
+                             return name + "Call" + std::to_string(param.param.call);
                          });
 
 // No shim: SDL2 itself refuses an unknown video driver, and its own text

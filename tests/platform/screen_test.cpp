@@ -153,7 +153,9 @@ TEST_F(ScreenTest, PresentPutsTheBufferOnTheTargetUnconverted)
     const std::vector<std::uint32_t> target = ReadTarget();
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
-            ASSERT_EQ(target[x + y * 64], g_screen.GetPixel(x, y).Packed()) << x << ", " << y;
+            ASSERT_EQ(target[static_cast<std::size_t>(x + y * 64)],
+                      g_screen.GetPixel(x, y).Packed())
+                << x << ", " << y;
     g_screen.Shutdown();
 }
 

@@ -169,9 +169,9 @@ TEST_P(StopwatchControlled, ReadsTheExactFloat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stopwatch, StopwatchControlled, ::testing::ValuesIn(kControlled),
-                         [](const ::testing::TestParamInfo<Controlled>& info) {
+                         [](const ::testing::TestParamInfo<Controlled>& param) {
                              std::string name;
-                             for (const char* p = info.param.what; *p != '\0'; ++p)
+                             for (const char* p = param.param.what; *p != '\0'; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

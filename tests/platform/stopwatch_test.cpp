@@ -61,9 +61,9 @@ TEST_P(CountsToMsTest, GivesTheExactFloat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stopwatch, CountsToMsTest, ::testing::ValuesIn(kReadings),
-                         [](const ::testing::TestParamInfo<Reading>& info) {
+                         [](const ::testing::TestParamInfo<Reading>& param) {
                              std::string name;
-                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                             for (const char* c = param.param.what; *c != '\0'; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });

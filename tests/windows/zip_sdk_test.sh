@@ -22,7 +22,7 @@ triple=x86_64-w64-mingw32
 cache=${GLOWFIELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glowfield}
 export WINEPREFIX=${WINEPREFIX:-$cache/wine-x86_64}
 export WINEARCH=win64 WINEDEBUG=-all,err+module
-jobs=${GLOWFIELD_JOBS:-$(nproc)}
+
 
 log() { printf '[zip-sdk] %s\n' "$*" >&2; }
 passes() {
@@ -236,7 +236,7 @@ build_wine_test() {
   cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGLOWFIELD_BUILD_BENCHMARKS=OFF -DGLOWFIELD_BUILD_EXAMPLES=OFF -DGLOWFIELD_WINDOWS_PROGRAM= \
     -DGLOWFIELD_WINDOWS_ZIP_BUILDS="$builds" >/dev/null &&
-    cmake --build "$test_build" --parallel "$jobs" --target windows_zip_programs_test >/dev/null
+    cmake --build "$test_build" --target windows_zip_programs_test >/dev/null
 }
 if [ "${#programs[@]}" -eq 2 ] && passes "the test of the zip's programs under Wine built" build_wine_test; then
   # Each case starts its own Xvfb.
