@@ -92,10 +92,10 @@ int main(int argc, char* argv[])
         // Cells along the pointer's path since the last frame, so a fast
         // stroke leaves no gaps; a fresh press starts at the pointer.
         // A click may go down and up within one frame: it counts as well.
-        const bool draw = g_input.ButtonHeld(CInput::kLeftButton) ||
-                          g_input.ButtonPressed(CInput::kLeftButton);
-        const bool erase = g_input.ButtonHeld(CInput::kRightButton) ||
-                           g_input.ButtonPressed(CInput::kRightButton);
+        const bool draw =
+            g_input.ButtonHeld(CInput::kLeftButton) || g_input.ButtonPressed(CInput::kLeftButton);
+        const bool erase =
+            g_input.ButtonHeld(CInput::kRightButton) || g_input.ButtonPressed(CInput::kRightButton);
         if (g_input.ButtonPressed(CInput::kLeftButton | CInput::kRightButton)) {
             lastX = g_input.mouseX;
             lastY = g_input.mouseY;

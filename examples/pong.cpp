@@ -75,7 +75,8 @@ Ball BallAtCentre()
 // Whether the ball overlaps the paddle's rows.
 bool Level(const Ball& ball, const Paddle& paddle)
 {
-    return ball.y < (paddle.y + kPaddleHeight) * kUnit && ball.y + kBallSize * kUnit > paddle.y * kUnit;
+    return ball.y < (paddle.y + kPaddleHeight) * kUnit &&
+           ball.y + kBallSize * kUnit > paddle.y * kUnit;
 }
 
 // Sends the ball back, faster, climbing more the further from the paddle's
@@ -83,7 +84,8 @@ bool Level(const Ball& ball, const Paddle& paddle)
 void Return(Ball& ball, const Paddle& paddle)
 {
     ball.vx = -std::clamp(ball.vx * 9 / 8, -kMaxSpeed, kMaxSpeed);
-    const int offset = (ball.y + kBallSize * kUnit / 2) - (paddle.y * kUnit + kPaddleHeight * kUnit / 2);
+    const int offset =
+        (ball.y + kBallSize * kUnit / 2) - (paddle.y * kUnit + kPaddleHeight * kUnit / 2);
     ball.vy = std::clamp(ball.vy + offset / 8, -kMaxClimb, kMaxClimb);
 }
 
@@ -100,13 +102,13 @@ bool MoveBall(Ball& ball, const Paddle& left, const Paddle& right)
         ball.y = 2 * bottom - ball.y;
         ball.vy = -ball.vy;
     }
-    if (ball.vx < 0 && ball.x < (left.x + kPaddleWidth) * kUnit && ball.x + kBallSize * kUnit > left.x * kUnit &&
-        Level(ball, left)) {
+    if (ball.vx < 0 && ball.x < (left.x + kPaddleWidth) * kUnit &&
+        ball.x + kBallSize * kUnit > left.x * kUnit && Level(ball, left)) {
         ball.x = (left.x + kPaddleWidth) * kUnit;
         Return(ball, left);
     }
-    if (ball.vx > 0 && ball.x + kBallSize * kUnit > right.x * kUnit && ball.x < (right.x + kPaddleWidth) * kUnit &&
-        Level(ball, right)) {
+    if (ball.vx > 0 && ball.x + kBallSize * kUnit > right.x * kUnit &&
+        ball.x < (right.x + kPaddleWidth) * kUnit && Level(ball, right)) {
         ball.x = (right.x - kBallSize) * kUnit;
         Return(ball, right);
     }

@@ -45,15 +45,19 @@ inline CImage ToImage(const WindowImage& capture)
 }
 
 // With GLOWFIELD_DOC_SHOTS naming a folder, the capture goes there as
-// `name`, the picture of the documentation.
-inline void SaveDocShot(const WindowImage& capture, const std::string& name)
+// `name`, the picture of the documentation: all of it, or its top-left
+// width x height pixels.
+inline void SaveDocShot(const WindowImage& capture, const std::string& name, int width = 0,
+                        int height = 0)
 {
     const char* folder = std::getenv("GLOWFIELD_DOC_SHOTS");
     if (folder == nullptr || *folder == '\0')
         return;
+    const CImage whole = ToImage(capture);
+    CImage shot(width > 0 ? width : whole.width, height > 0 ? height : whole.height);
+    DrawImage(shot, 0, 0, whole);
     std::string error;
-    EXPECT_TRUE(ToImage(capture).SavePng((std::string(folder) + "/" + name).c_str(), &error))
-        << error;
+    EXPECT_TRUE(shot.SavePng((std::string(folder) + "/" + name).c_str(), &error)) << error;
 }
 
 // The text in `colour` in the built-in font, shown `scale` times its size,

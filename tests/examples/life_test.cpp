@@ -63,7 +63,8 @@ CColor CellColour(const Cells& cells, int x, int y)
 std::string Differences(const Cells& cells, const WindowImage& capture)
 {
     if (capture.width != kWidth * kScale || capture.height != kHeight * kScale)
-        return "window is " + std::to_string(capture.width) + " x " + std::to_string(capture.height);
+        return "window is " + std::to_string(capture.width) + " x " +
+               std::to_string(capture.height);
     std::ostringstream out;
     int count = 0;
     for (int y = 0; y < capture.height; ++y)
@@ -101,12 +102,16 @@ Cells Glider(int x, int y)
 
 class Life {
 public:
-    Life() : board_(dir_.File("board.png")), window_({GLOWFIELD_EXAMPLE_LIFE_PATH, board_}, "Glowfield life") {}
+    Life()
+        : board_(dir_.File("board.png")),
+          window_({GLOWFIELD_EXAMPLE_LIFE_PATH, board_}, "Glowfield life")
+    {
+    }
 
     std::string WaitFor(const Cells& cells, WindowImage* shot = nullptr)
     {
-        return window_.WaitFor([&](const WindowImage& capture) { return Differences(cells, capture); },
-                               shot);
+        return window_.WaitFor(
+            [&](const WindowImage& capture) { return Differences(cells, capture); }, shot);
     }
     // A left (1) or right (3) click on the cell, waiting for `after`.
     std::string Click(int x, int y, int button, const Cells& after)
@@ -163,7 +168,8 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
     CImage saved;
     std::string error;
     const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
-    while (!saved.LoadPng(life.Board().c_str(), &error) && std::chrono::steady_clock::now() < deadline)
+    while (!saved.LoadPng(life.Board().c_str(), &error) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(saved.width, kWidth) << error;
     ASSERT_EQ(saved.height, kHeight);

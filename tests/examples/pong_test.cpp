@@ -58,7 +58,8 @@ CImage Expected(const Waiting& w)
 std::string Differences(const CImage& expected, const WindowImage& capture)
 {
     if (capture.width != kWidth * kScale || capture.height != kHeight * kScale)
-        return "window is " + std::to_string(capture.width) + " x " + std::to_string(capture.height);
+        return "window is " + std::to_string(capture.width) + " x " +
+               std::to_string(capture.height);
     std::ostringstream out;
     int count = 0;
     for (int y = 0; y < capture.height; ++y)
@@ -69,8 +70,8 @@ std::string Differences(const CImage& expected, const WindowImage& capture)
                     << " not 0x" << want << std::dec << "; ";
         }
     if (count > 0)
-        out << count << " pixels differ; score reads '" << ReadText(capture, 276, 16, kScore, kScale)
-            << "'";
+        out << count << " pixels differ; score reads '"
+            << ReadText(capture, 276, 16, kScore, kScale) << "'";
     return out.str();
 }
 
@@ -108,7 +109,8 @@ TEST(PongExample, ScoresAServeNobodyReturnsAndARallyTheLeftPaddleWins)
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
 
     // W and Up held until both paddles stop at the top edge.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up", "sleep", "1", "keyup", "w", "keyup", "Up"});
+    pong.Window().Xdotool(
+        {"keydown", "w", "keydown", "Up", "sleep", "1", "keyup", "w", "keyup", "Up"});
     ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
 
     // The second serve goes left and up, into the left paddle (unreturned it
@@ -128,7 +130,8 @@ TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
 {
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-    pong.Window().Xdotool({"keydown", "s", "keydown", "Down", "sleep", "1", "keyup", "s", "keyup", "Down"});
+    pong.Window().Xdotool(
+        {"keydown", "s", "keydown", "Down", "sleep", "1", "keyup", "s", "keyup", "Down"});
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, kHeight - kPaddleHeight, 0, 0}), "");
     ExpectCleanExit(pong.Window().Escape());
 }
