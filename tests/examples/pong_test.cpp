@@ -1,6 +1,7 @@
-// Pong on a private X server, played with real keys: a serve nobody returns,
-// the paddles driven to the top, a serve the left paddle returns faster than
-// it came and the right one misses; the score read off the window each time.
+// Pong on a private X server, played with real keys: serves nobody returns,
+// the paddles driven to the edges, rallies that only a ball that bounces off
+// the paddles and speeds up plays out as they do; the whole screen, score
+// included, compared after every point.
 
 #include "tests/examples/example_window.h"
 #include <glowfield/glowfield.h>
@@ -98,7 +99,7 @@ TEST(PongExample, StartsAtNilAllAndClosesWithStatusZero)
     ExpectCleanExit(pong.Window().Close());
 }
 
-TEST(PongExample, ScoresAServeNobodyReturnsAndARallyTheLeftPaddleWins)
+TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
 {
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
@@ -114,7 +115,7 @@ TEST(PongExample, ScoresAServeNobodyReturnsAndARallyTheLeftPaddleWins)
     ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
 
     // The second serve goes left and up, into the left paddle (unreturned it
-    // would be a point for the right, 1 1). The paddle sends it back faster,
+    // would be a point for the right, 1 1). The paddle sends it back,
     // steeper for striking below its middle, and it reaches the right edge
     // well below the right paddle: 2 0.
     pong.Window().Xdotool({"key", "space"});
@@ -122,6 +123,19 @@ TEST(PongExample, ScoresAServeNobodyReturnsAndARallyTheLeftPaddleWins)
     ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}, &shot), "");
     EXPECT_EQ(ReadText(shot, 276, 16, kScore, kScale), "2");
     SaveDocShot(shot, "example-pong.png");
+
+    // The third goes right and up, under the right paddle: 3 0.
+    pong.Window().Xdotool({"key", "space"});
+    ASSERT_EQ(pong.WaitFor({0, 0, 3, 0}), "");
+
+    // The fourth goes left and down, into the left paddle, now at the
+    // bottom. The ball comes back faster, in time to meet the right paddle
+    // at the top, which sends it back faster still, past the left one: 3 1.
+    // At the speed it was served it would pass above the right paddle, 4 0.
+    pong.Window().Xdotool({"keydown", "s", "sleep", "1", "keyup", "s"});
+    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 0}), "");
+    pong.Window().Xdotool({"key", "space"});
+    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 1}), "");
 
     ExpectCleanExit(pong.Window().Escape());
 }
