@@ -102,9 +102,8 @@ Cells Glider(int x, int y)
 
 class Life {
 public:
-    Life()
-        : board_(dir_.File("board.png")),
-          window_({GLOWFIELD_EXAMPLE_LIFE_PATH, board_}, "Glowfield life")
+    explicit Life(const std::string& board = "board.png")
+        : board_(dir_.File(board)), window_({GLOWFIELD_EXAMPLE_LIFE_PATH, board_}, "Glowfield life")
     {
     }
 
@@ -271,6 +270,21 @@ TEST(LifeExample, SpaceRunsTheGameAtTheSpeedTheWheelSets)
     // Paused: N makes exactly one more.
     ASSERT_EQ(life.Key("n", Generations(glider, reached + 1)), "");
     ExpectCleanExit(w.Escape());
+}
+
+TEST(LifeExample, AFailedSaveSaysWhyAndTheGameGoesOn)
+{
+    Life life("missing/board.png"); // a folder that does not exist
+    ASSERT_EQ(life.WaitFor({}), "");
+    ASSERT_EQ(life.Click(3, 4, 1, {{3, 4}}), "");
+    life.Window().Xdotool({"key", "s"});
+    // Still at work after it: the click after the S is drawn.
+    ASSERT_EQ(life.Click(5, 4, 1, {{3, 4}, {5, 4}}), "");
+    const ProcessResult result = life.Window().Escape();
+    ASSERT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "cannot write '" + life.Board() + "': No such file or directory\n");
 }
 
 } // namespace
