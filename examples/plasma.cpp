@@ -63,9 +63,7 @@ int main(int /*argc*/, char* /*argv*/[])
     const Wave wave;
     std::uint32_t frame = 0;
     bool frozen = false;
-    // The readout shows the mean of the latest 32 frame times.
-    float times[32] = {};
-    int next = 0;
+    CFrameMeter meter; // the mean of the latest frame times, for the readout
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
         g_input.Update();
@@ -85,21 +83,16 @@ int main(int /*argc*/, char* /*argv*/[])
                                 frame);
         }
 
-        float sum = 0;
-        for (float ms : times)
-            sum += ms;
-        const float mean = sum / 32;
         char readout[64];
         std::snprintf(readout, sizeof readout, "frame %u\n%.0f fps %.2f ms",
-                      static_cast<unsigned>(frame), mean > 0 ? 1000 / mean : 0.0,
-                      static_cast<double>(mean));
+                      static_cast<unsigned>(frame), double{meter.FramesPerSecond()},
+                      double{meter.MeanMs()});
         FillRect(0, 0, kBoxWidth, kBoxHeight, kBox);
         DrawText(4, 2, readout, kText);
 
         g_screen.Present();
         g_input.WaitForNextFrame(0); // no wait: only measures the frame
-        times[next] = g_input.LastFrameMs();
-        next = (next + 1) % 32;
+        meter.Add(g_input.LastFrameMs());
         if (!frozen)
             ++frame;
     }
