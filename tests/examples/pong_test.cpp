@@ -111,7 +111,7 @@ TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
 
     // W and Up held until both paddles stop at the top edge.
     pong.Window().Xdotool(
-        {"keydown", "w", "keydown", "Up", "sleep", "1", "keyup", "w", "keyup", "Up"});
+        {"keydown", "w", "keydown", "Up", "sleep", "1.5", "keyup", "w", "keyup", "Up"});
     ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
 
     // The second serve goes left and up, into the left paddle (unreturned it
@@ -132,7 +132,7 @@ TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
     // bottom. The ball comes back faster, in time to meet the right paddle
     // at the top, which sends it back faster still, past the left one: 3 1.
     // At the speed it was served it would pass above the right paddle, 4 0.
-    pong.Window().Xdotool({"keydown", "s", "sleep", "1", "keyup", "s"});
+    pong.Window().Xdotool({"keydown", "s", "sleep", "1.5", "keyup", "s"});
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 0}), "");
     pong.Window().Xdotool({"key", "space"});
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 1}), "");
@@ -145,7 +145,7 @@ TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
     pong.Window().Xdotool(
-        {"keydown", "s", "keydown", "Down", "sleep", "1", "keyup", "s", "keyup", "Down"});
+        {"keydown", "s", "keydown", "Down", "sleep", "1.5", "keyup", "s", "keyup", "Down"});
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, kHeight - kPaddleHeight, 0, 0}), "");
     ExpectCleanExit(pong.Window().Escape());
 }
