@@ -1,0 +1,290 @@
+// The game of life on a private X server, driven by a real mouse and
+// keyboard: cells drawn by clicks and drags and erased with the right button,
+// a glider stepped generation by generation across the wrapping edge and
+// saved as a PNG that is read back, and the wheel's slowest and fastest
+// speeds while the game runs.
+
+#include "tests/examples/example_window.h"
+#include "tests/harness/files.h"
+#include "tests/kit/raster_reference.h"
+#include <glowfield/glowfield.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace {
+
+using namespace testsupport;
+
+constexpr int kWidth = 80;
+constexpr int kHeight = 60;
+constexpr int kScale = 8;
+const CColor kLive(120, 230, 140, 255);
+const CColor kDead(16, 20, 28, 255);
+
+using Cells = std::set<std::pair<int, int>>;
+
+// The rules once more, on the wrapping board, written apart from the game's.
+Cells Generation(const Cells& cells)
+{
+    auto wrap = [](int x, int y) {
+        return std::make_pair((x + kWidth) % kWidth, (y + kHeight) % kHeight);
+    };
+    Cells next;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    n += (dx != 0 || dy != 0) && cells.count(wrap(x + dx, y + dy)) != 0;
+            if (n == 3 || (n == 2 && cells.count({x, y}) != 0))
+                next.insert({x, y});
+        }
+    return next;
+}
+
+Cells Generations(Cells cells, int n)
+{
+    while (n-- > 0)
+        cells = Generation(cells);
+    return cells;
+}
+
+CColor CellColour(const Cells& cells, int x, int y)
+{
+    return cells.count({x, y}) != 0 ? kLive : kDead;
+}
+
+std::string Differences(const Cells& cells, const WindowImage& capture)
+{
+    if (capture.width != kWidth * kScale || capture.height != kHeight * kScale)
+        return "window is " + std::to_string(capture.width) + " x " +
+               std::to_string(capture.height);
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x) {
+            const std::uint32_t want = Rgb(CellColour(cells, x / kScale, y / kScale));
+            if (capture.At(x, y) != want && count++ < 4)
+                out << "cell (" << x / kScale << ", " << y / kScale << ") is 0x" << std::hex
+                    << capture.At(x, y) << " not 0x" << want << std::dec << "; ";
+        }
+    if (count > 0)
+        out << count << " pixels differ";
+    return out.str();
+}
+
+// The live cells as their middle pixels show them.
+Cells CellsOf(const WindowImage& capture)
+{
+    Cells cells;
+    for (int y = 0; y < kHeight && y * kScale < capture.height; ++y)
+        for (int x = 0; x < kWidth && x * kScale < capture.width; ++x)
+            if (capture.At(x * kScale + kScale / 2, y * kScale + kScale / 2) == Rgb(kLive))
+                cells.insert({x, y});
+    return cells;
+}
+
+// A glider heading right and down, its top-left corner at (x, y), wrapped
+// onto the board.
+Cells Glider(int x, int y)
+{
+    Cells cells;
+    for (const auto& c : Cells{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
+        cells.insert({(x + c.first) % kWidth, (y + c.second) % kHeight});
+    return cells;
+}
+
+class Life {
+public:
+    explicit Life(const std::string& board = "board.png")
+        : board_(dir_.File(board)), window_({GLOWFIELD_EXAMPLE_LIFE_PATH, board_}, "Glowfield life")
+    {
+    }
+
+    std::string WaitFor(const Cells& cells, WindowImage* shot = nullptr)
+    {
+        return window_.WaitFor(
+            [&](const WindowImage& capture) { return Differences(cells, capture); }, shot);
+    }
+    // A left (1) or right (3) click on the cell, waiting for `after`.
+    std::string Click(int x, int y, int button, const Cells& after)
+    {
+        window_.MoveTo(x * kScale + kScale / 2, y * kScale + kScale / 2);
+        window_.Press(button);
+        window_.Release(button);
+        return WaitFor(after);
+    }
+    std::string Key(const std::string& key, const Cells& after)
+    {
+        window_.Xdotool({"key", key});
+        return WaitFor(after);
+    }
+    ExampleWindow& Window() { return window_; }
+    const std::string& Board() const { return board_; }
+
+private:
+    TempDir dir_;
+    std::string board_;
+    ExampleWindow window_;
+};
+
+TEST(LifeExample, StartsEmptyAndClosesWithStatusZero)
+{
+    Life life;
+    ASSERT_EQ(life.WaitFor({}), "");
+    ExpectCleanExit(life.Window().Close());
+}
+
+TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
+{
+    Life life;
+    ASSERT_EQ(life.WaitFor({}), "");
+
+    // Drawn cell by cell near the lower right corner.
+    const Cells glider = Glider(76, 56);
+    Cells drawn;
+    for (const auto& cell : glider) {
+        drawn.insert(cell);
+        ASSERT_EQ(life.Click(cell.first, cell.second, 1, drawn), "");
+    }
+
+    // N, one generation a press: after eight it has moved two cells right
+    // and down, over both edges, and shows up again at the opposite ones.
+    for (int n = 1; n <= 8; ++n)
+        ASSERT_EQ(life.Key("n", Generations(glider, n)), "") << "generation " << n;
+    const Cells eighth = Generations(glider, 8);
+    ASSERT_EQ(eighth, Glider(78, 58)) << "the reference rules";
+    ASSERT_TRUE(eighth.count({0, 0}) != 0);
+
+    // S: the board as a PNG of one pixel a cell.
+    life.Window().Xdotool({"key", "s"});
+    CImage saved;
+    std::string error;
+    const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
+    while (!saved.LoadPng(life.Board().c_str(), &error) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(saved.width, kWidth) << error;
+    ASSERT_EQ(saved.height, kHeight);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            wrong += saved.GetPixel(x, y).Packed() != CellColour(eighth, x, y).Packed();
+    EXPECT_EQ(wrong, 0) << "pixels of the saved board";
+
+    WindowImage shot;
+    ASSERT_EQ(life.WaitFor(eighth, &shot), "");
+    const ProcessResult result = life.Window().Escape();
+    ASSERT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "saved " + life.Board() + "\n");
+}
+
+TEST(LifeExample, DragsDrawLinesOfCellsTheRightButtonErasesAndCClears)
+{
+    Life life;
+    ASSERT_EQ(life.WaitFor({}), "");
+
+    // One fast move with the button down: every cell of the line between,
+    // not only its ends.
+    ExampleWindow& w = life.Window();
+    w.MoveTo(5 * kScale + 3, 30 * kScale + 3);
+    w.Press(1);
+    Cells cells = {{5, 30}};
+    ASSERT_EQ(life.WaitFor(cells), "");
+    w.MoveTo(60 * kScale + 3, 45 * kScale + 3);
+    for (const Pixel& p : ReferenceLine(5, 30, 60, 45))
+        cells.insert(p);
+    ASSERT_EQ(life.WaitFor(cells), "");
+    w.Release(1);
+
+    // The right button takes cells away, a click or a drag.
+    cells.erase({20, 34});
+    ASSERT_EQ(life.Click(20, 34, 3, cells), "");
+    w.MoveTo(40 * kScale + 1, 40 * kScale + 1);
+    w.Press(3);
+    cells.erase({40, 40});
+    ASSERT_EQ(life.WaitFor(cells), "");
+    w.MoveTo(40 * kScale + 1, 50 * kScale + 1);
+    for (int y = 40; y <= 50; ++y)
+        cells.erase({40, y});
+    ASSERT_EQ(life.WaitFor(cells), "");
+    w.Release(3);
+
+    WindowImage shot;
+    const Cells glider = Glider(10, 8);
+    for (const auto& cell : glider) {
+        cells.insert(cell);
+        ASSERT_EQ(life.Click(cell.first, cell.second, 1, cells), "");
+    }
+    ASSERT_EQ(life.WaitFor(cells, &shot), "");
+    SaveDocShot(shot, "example-life.png");
+
+    ASSERT_EQ(life.Key("c", {}), "");
+    ExpectCleanExit(w.Close());
+}
+
+TEST(LifeExample, SpaceRunsTheGameAtTheSpeedTheWheelSets)
+{
+    Life life;
+    ASSERT_EQ(life.WaitFor({}), "");
+    const Cells glider = Glider(30, 20);
+    Cells drawn;
+    for (const auto& cell : glider) {
+        drawn.insert(cell);
+        ASSERT_EQ(life.Click(cell.first, cell.second, 1, drawn), "");
+    }
+    ExampleWindow& w = life.Window();
+
+    // Slowest, one generation a second: a run of a third of a second makes
+    // none, so the N after it shows the first.
+    for (int i = 0; i < 8; ++i)
+        w.Xdotool({"click", "5"});
+    w.Xdotool({"key", "space", "sleep", "0.3", "key", "space"});
+    ASSERT_EQ(life.Key("n", Generations(glider, 1)), "");
+
+    // Fastest, sixty a second: the same run makes many.
+    for (int i = 0; i < 8; ++i)
+        w.Xdotool({"click", "4"});
+    w.Xdotool({"key", "space", "sleep", "0.3", "key", "space"});
+    std::vector<Cells> later;
+    for (int n = 0; n <= 120; ++n)
+        later.push_back(Generations(glider, n));
+    int reached = -1;
+    const std::string waited = w.WaitFor([&](const WindowImage& capture) {
+        const Cells seen = CellsOf(capture);
+        for (int n = 3; n <= 120; ++n)
+            if (seen == later[static_cast<std::size_t>(n)]) {
+                reached = n;
+                return Differences(seen, capture);
+            }
+        return std::string("not the glider three to 120 generations on");
+    });
+    ASSERT_EQ(waited, "") << "at generation " << reached;
+    // Paused: N makes exactly one more.
+    ASSERT_EQ(life.Key("n", Generations(glider, reached + 1)), "");
+    ExpectCleanExit(w.Escape());
+}
+
+TEST(LifeExample, AFailedSaveSaysWhyAndTheGameGoesOn)
+{
+    Life life("missing/board.png"); // a folder that does not exist
+    ASSERT_EQ(life.WaitFor({}), "");
+    ASSERT_EQ(life.Click(3, 4, 1, {{3, 4}}), "");
+    life.Window().Xdotool({"key", "s"});
+    // Still at work after it: the click after the S is drawn.
+    ASSERT_EQ(life.Click(5, 4, 1, {{3, 4}, {5, 4}}), "");
+    const ProcessResult result = life.Window().Escape();
+    ASSERT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "cannot write '" + life.Board() + "': No such file or directory\n");
+}
+
+} // namespace
