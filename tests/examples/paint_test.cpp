@@ -305,9 +305,10 @@ TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
 
 TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
 {
-    TempDir dir;
-    PaintRun run({dir.File("picture.png")});
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    // Nothing is saved here: the name is only shown, in the picture taken
+    // for the documentation.
+    PaintRun run({"picture.png"});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: picture.png")), "");
     run.Focus();
 
     // A blue line of the brush's radius, dragged from the lower left.
