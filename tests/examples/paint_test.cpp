@@ -511,11 +511,16 @@ TEST_P(PaintFailedLoad, SaysWhyAndPaintingGoesOn)
     EXPECT_EQ(result.err, "glowfield_paint: " + why + "\n");
 }
 
+std::string FailedLoadName(const ::testing::TestParamInfo<FailedLoad>& info)
+{
+    return info.param.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Examples, PaintFailedLoad,
     ::testing::Values(FailedLoad{"Missing", nullptr, false},
                       FailedLoad{"NotAPngFromTheEnvironment", "not a picture\n", true},
                       FailedLoad{"OnlyAPngSignature", "\x89PNG\r\n\x1A\n", false}),
-    [](const ::testing::TestParamInfo<FailedLoad>& info) { return std::string(info.param.what); });
+    FailedLoadName);
 
 } // namespace
