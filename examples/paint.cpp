@@ -1,0 +1,311 @@
+// Paint: a canvas to draw on with the mouse and the keyboard.
+//
+//   B            brush: hold the left button and drag
+//   N            line: press where it starts, let go where it ends
+//   R            rectangle: drag from one corner to the other (filled)
+//   T            triangle: click its three corners (filled)
+//   X            text: click where it goes, then type; Backspace takes a
+//                character back, Return starts the next line, Escape (or a
+//                click elsewhere) ends the typing
+//   1 ... 9, 0   the colours (0 is the white of the paper)
+//   mouse wheel  the brush's size, which lines use as well
+//   right button drops a line, rectangle or triangle half drawn
+//   C            clears the canvas
+//   S, L         save the canvas as a PNG, load it back
+//   Escape       ends the program, as closing the window does
+//
+// The PNG's name is the first argument, else the environment variable
+// GLOWFIELD_PAINT_FILE, else glowfield-paint.png in the current folder:
+//
+//   glowfield_paint picture.png
+//
+// The canvas is an image of its own. Every frame it is copied into a second
+// image, the shape being drawn is drawn there (the same call that later draws
+// it onto the canvas, so what is seen is what is kept), and that goes to the
+// screen with the bar of keys and messages below it.
+#include <glowfield/glowfield.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kWidth = 640;
+constexpr std::int32_t kHeight = 480;
+constexpr std::int32_t kBarHeight = 24;
+constexpr std::int32_t kCanvasHeight = kHeight - kBarHeight;
+constexpr std::int32_t kMaxSize = 60;
+
+const CColor kPaper(255, 255, 255, 255);
+const CColor kBar(40, 42, 54, 255);
+const CColor kHelpText(150, 155, 175, 255);
+const CColor kStatusText(235, 235, 240, 255);
+const CColor kCursor(128, 128, 128, 255);
+
+// On the keys 1 to 9, then 0.
+const CColor kPalette[10] = {
+    CColor(20, 20, 20, 255),   CColor(220, 40, 40, 255),
+    CColor(245, 140, 20, 255), CColor(250, 210, 40, 255),
+    CColor(50, 170, 70, 255),  CColor(30, 170, 180, 255),
+    CColor(40, 90, 220, 255),  CColor(140, 60, 190, 255),
+    CColor(130, 80, 40, 255),  kPaper,
+};
+
+const char kHelp[] = "B brush  N line  R rectangle  T triangle  X text  1-9,0 colour  "
+                     "wheel size  C clear  S save  L load";
+
+enum class Tool { kBrush, kLine, kRectangle, kTriangle, kText };
+const char* const kToolNames[] = {"brush", "line", "rectangle", "triangle", "text"};
+
+struct Point {
+    std::int32_t x, y;
+};
+
+// Filled circles of radius r from a to b, one at every pixel step along the
+// longer axis: however far the mouse went between two frames, the stroke has
+// no gaps.
+void Stroke(CImage& canvas, Point a, Point b, std::int32_t r, CColor colour)
+{
+    const std::int32_t dx = b.x - a.x;
+    const std::int32_t dy = b.y - a.y;
+    const std::int32_t steps = std::max(std::abs(dx), std::abs(dy));
+    for (std::int32_t i = 0; i <= steps; ++i) {
+        // i / steps of the way, to the nearest pixel.
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const auto x = static_cast<std::int32_t>(std::lround(a.x + dx * t));
+        const auto y = static_cast<std::int32_t>(std::lround(a.y + dy * t));
+        FillCircle(canvas, x, y, r, colour);
+    }
+}
+
+// Filled, both corners included, given in any order: the two triangles its
+// diagonal makes, which fill each pixel once, as FillRect does on the screen.
+void FillBox(CImage& canvas, Point a, Point b, CColor colour)
+{
+    const std::int32_t x0 = std::min(a.x, b.x);
+    const std::int32_t y0 = std::min(a.y, b.y);
+    const std::int32_t x1 = std::max(a.x, b.x) + 1;
+    const std::int32_t y1 = std::max(a.y, b.y) + 1;
+    FillTriangle(canvas, x0, y0, x1, y0, x1, y1, colour);
+    FillTriangle(canvas, x0, y0, x1, y1, x0, y1, colour);
+}
+
+// The line, rectangle or triangle with these corners and the pointer as its
+// last one: the preview while it is drawn, and the shape when it is done.
+void DrawShape(CImage& target, Tool tool, const std::vector<Point>& corners, Point pointer,
+               std::int32_t size, CColor colour)
+{
+    if (corners.empty())
+        return;
+    if (tool == Tool::kLine)
+        Stroke(target, corners[0], pointer, size, colour);
+    else if (tool == Tool::kRectangle)
+        FillBox(target, corners[0], pointer, colour);
+    else if (tool == Tool::kTriangle && corners.size() == 1)
+        Stroke(target, corners[0], pointer, 0, colour);
+    else if (tool == Tool::kTriangle)
+        FillTriangle(target, corners[0].x, corners[0].y, corners[1].x, corners[1].y, pointer.x,
+                     pointer.y, colour);
+}
+
+// Takes the last character (all its UTF-8 bytes) off the text.
+void TakeBackCharacter(std::string& text)
+{
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80)
+            break;
+    }
+}
+
+std::string FileName(int argc, char* argv[])
+{
+    if (argc > 1)
+        return argv[1];
+    const char* fromEnvironment = std::getenv("GLOWFIELD_PAINT_FILE");
+    if (fromEnvironment != nullptr && *fromEnvironment != '\0')
+        return fromEnvironment;
+    return "glowfield-paint.png";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::string file = FileName(argc, argv);
+
+    g_screen.Init("Glowfield paint", kWidth, kHeight);
+    g_screen.CreateBuffer();
+
+    CImage canvas(kWidth, kCanvasHeight, kPaper);
+    CImage view;
+    Tool tool = Tool::kBrush;
+    int colourIndex = 0;
+    std::int32_t size = 4;
+    std::string message = "file: " + file;
+
+    bool painting = false;      // the brush is down
+    Point last = {0, 0};        // where the brush was in the frame before
+    std::vector<Point> corners; // of the line, rectangle or triangle being drawn
+    bool typing = false;
+    Point caret = {0, 0};
+    std::string typed; // not yet on the canvas
+    bool pointerSeen = false;
+
+    bool running = true;
+    while (running && !g_input.QuitRequested()) {
+        g_input.Update();
+        const Point pointer = {g_input.mouseX, g_input.mouseY};
+        const bool onCanvas = pointer.y >= 0 && pointer.y < kCanvasHeight;
+        const CColor colour = kPalette[colourIndex];
+        // CInput does not say whether the pointer is over the window; until
+        // it first moves, it is nowhere.
+        pointerSeen = pointerSeen || pointer.x != 0 || pointer.y != 0;
+
+        auto finishTyping = [&]() {
+            DrawText(canvas, caret.x, caret.y, typed.c_str(), colour);
+            typed.clear();
+        };
+
+        // The mouse first: a shape let go of in the frame that picks another
+        // tool is still drawn.
+        const bool pressed = g_input.ButtonPressed(CInput::kLeftButton) && onCanvas;
+        const bool released = g_input.ButtonReleased(CInput::kLeftButton);
+        if (g_input.ButtonPressed(CInput::kRightButton))
+            corners.clear();
+        switch (tool) {
+        case Tool::kBrush:
+            if (pressed) {
+                painting = true;
+                last = pointer;
+            }
+            if (painting) {
+                Stroke(canvas, last, pointer, size, colour);
+                last = pointer;
+                painting = g_input.ButtonHeld(CInput::kLeftButton);
+            }
+            break;
+        case Tool::kLine:
+        case Tool::kRectangle:
+            if (pressed)
+                corners = {pointer};
+            if (released && !corners.empty()) {
+                DrawShape(canvas, tool, corners, pointer, size, colour);
+                corners.clear();
+            }
+            break;
+        case Tool::kTriangle:
+            if (pressed && corners.size() == 2) {
+                DrawShape(canvas, tool, corners, pointer, size, colour);
+                corners.clear();
+            } else if (pressed) {
+                corners.push_back(pointer);
+            }
+            break;
+        case Tool::kText:
+            if (pressed) {
+                if (typing)
+                    finishTyping();
+                typing = true;
+                caret = pointer;
+            }
+            break;
+        }
+
+        // The keys. While text is typed, they are text.
+        if (typing) {
+            typed += g_input.TextTyped();
+            if (g_input.KeyPressed(CInput::kKeyBackspace))
+                TakeBackCharacter(typed);
+            if (g_input.KeyPressed(CInput::kKeyReturn)) {
+                finishTyping();
+                caret.y += kTextLineHeight;
+            }
+            if (g_input.KeyPressed(CInput::kKeyEscape)) {
+                finishTyping();
+                typing = false;
+            }
+        } else {
+            if (g_input.KeyPressed(CInput::kKeyEscape))
+                running = false;
+            const Tool before = tool;
+            if (g_input.KeyCodePressed('b'))
+                tool = Tool::kBrush;
+            if (g_input.KeyCodePressed('n'))
+                tool = Tool::kLine;
+            if (g_input.KeyCodePressed('r'))
+                tool = Tool::kRectangle;
+            if (g_input.KeyCodePressed('t'))
+                tool = Tool::kTriangle;
+            if (g_input.KeyCodePressed('x'))
+                tool = Tool::kText;
+            if (tool != before) {
+                corners.clear();
+                painting = false;
+            }
+            // The digit row: kKey1 ... kKey9, then kKey0.
+            for (int i = 0; i < 10; ++i)
+                if (g_input.KeyPressed(CInput::kKey1 + i))
+                    colourIndex = i;
+            if (g_input.KeyCodePressed('c'))
+                canvas = CImage(kWidth, kCanvasHeight, kPaper);
+            if (g_input.KeyCodePressed('s')) {
+                std::string error;
+                if (canvas.SavePng(file.c_str(), &error)) {
+                    message = "saved " + file;
+                } else {
+                    message = error;
+                    std::fprintf(stderr, "glowfield_paint: %s\n", error.c_str());
+                }
+            }
+            if (g_input.KeyCodePressed('l')) {
+                CImage loaded;
+                std::string error;
+                if (loaded.LoadPng(file.c_str(), &error)) {
+                    // A picture of another size is cut off, or laid on paper.
+                    canvas = CImage(kWidth, kCanvasHeight, kPaper);
+                    DrawImage(canvas, 0, 0, loaded);
+                    message = "loaded " + file;
+                } else {
+                    message = error;
+                    std::fprintf(stderr, "glowfield_paint: %s\n", error.c_str());
+                }
+            }
+        }
+        size = std::clamp(size + g_input.WheelY(), 0, kMaxSize);
+
+        // The canvas with what is being drawn on it, then the bar.
+        view = canvas;
+        DrawShape(view, tool, corners, pointer, size, colour);
+        if (typing) {
+            DrawText(view, caret.x, caret.y, typed.c_str(), colour);
+            const std::int32_t x = caret.x + TextWidth(typed.c_str());
+            FillBox(view, {x, caret.y}, {x, caret.y + kTextLineHeight - 1}, kCursor);
+        }
+        DrawImage(0, 0, view);
+        if (pointerSeen && onCanvas && (tool == Tool::kBrush || tool == Tool::kLine))
+            DrawCircle(pointer.x, pointer.y, size, kCursor);
+
+        FillRect(0, kCanvasHeight, kWidth, kHeight, kBar);
+        DrawText(4, kCanvasHeight + 3, kHelp, kHelpText);
+        const std::int32_t statusY = kCanvasHeight + 3 + kTextLineHeight + 2;
+        FillRect(4, statusY, 16, statusY + 7, colour);
+        DrawRect(3, statusY - 1, 16, statusY + 7, kHelpText);
+        char status[64];
+        std::snprintf(status, sizeof status, "%-9s  size %-2d  ",
+                      kToolNames[static_cast<int>(tool)], static_cast<int>(size));
+        DrawText(22, statusY, (status + message).c_str(), kStatusText);
+
+        g_screen.Present();
+        g_input.WaitForNextFrame(60);
+    }
+
+    g_screen.Shutdown();
+    return 0;
+}

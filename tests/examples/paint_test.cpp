@@ -1,0 +1,526 @@
+// The paint example on a private X server, driven with real keys, text,
+// wheel and buttons (XTest through xdotool): each tool's marks on the
+// canvas, a fast drag's stroke without gaps, typed text, the PNG it saves
+// read back and loaded again, a failed load's message, and the end with
+// status 0 on Escape and on a close request.
+
+#include "tests/examples/paint_window.h"
+#include "tests/harness/files.h"
+#include "tests/harness/process.h"
+#include "tests/harness/timeouts.h"
+#include "tests/harness/window_run.h"
+#include "tests/harness/x11.h"
+#include <glowfield/color.h>
+#include <glowfield/image.h>
+#include <glowfield/text.h>
+#include <glowfield/triangle.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+
+const std::string kTitle = "Glowfield paint";
+
+// The example's layout and colours.
+constexpr int kWidth = 640;
+constexpr int kCanvasHeight = 456;
+constexpr int kStatusX = 22;
+constexpr int kStatusY = kCanvasHeight + 3 + 8 + 2;
+const CColor kPaper(255, 255, 255, 255);
+const CColor kBar(40, 42, 54, 255);
+const CColor kStatusText(235, 235, 240, 255);
+const CColor kCursor(128, 128, 128, 255);
+// The colours of some of the digit keys.
+const CColor kBlack(20, 20, 20, 255);    // 1
+const CColor kRed(220, 40, 40, 255);     // 2
+const CColor kOrange(245, 140, 20, 255); // 3
+const CColor kGreen(50, 170, 70, 255);   // 5
+const CColor kTeal(30, 170, 180, 255);   // 6
+const CColor kBlue(40, 90, 220, 255);    // 7
+
+// Where the pointer turns the wheel: on the bar, where it draws nothing.
+constexpr int kRestX = 630;
+constexpr int kRestY = 475;
+
+struct Point {
+    int x, y;
+};
+
+// The first line of the status, as the program prints it.
+std::string Status(const char* tool, int size)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%-9s  size %-2d  ", tool, size);
+    return text;
+}
+
+// The status line starts with `text` (as much of it as fits in the window).
+Check StatusReads(const std::string& text)
+{
+    return [text](const WindowImage& image) -> std::string {
+        const int fit = (kWidth - kStatusX) / kTextAdvance;
+        const std::string want = text.substr(0, static_cast<std::size_t>(fit));
+        const std::string shown =
+            ReadText(image, kStatusX, kStatusY, static_cast<int>(want.size()), kStatusText, kBar);
+        return shown == want ? "" : "status reads '" + shown + "', not '" + want + "'";
+    };
+}
+
+Check PixelIs(int x, int y, CColor colour)
+{
+    return [=](const WindowImage& image) -> std::string {
+        if (image.width <= x || image.height <= y)
+            return "window too small";
+        if (image.At(x, y) == Rgb(colour))
+            return "";
+        std::ostringstream out;
+        out << "pixel (" << x << ", " << y << ") is 0x" << std::hex << image.At(x, y);
+        return out.str();
+    };
+}
+
+// What a canvas pixel may be: one of `count` colours.
+struct Want {
+    CColor colours[4];
+    int count;
+
+    bool Allows(std::uint32_t rgb) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (Rgb(colours[i]) == rgb)
+                return true;
+        return false;
+    }
+};
+using Picture = std::function<Want(int x, int y)>;
+
+Want Exactly(CColor colour)
+{
+    return Want{{colour}, 1};
+}
+
+// "" when every pixel of the canvas is one that `picture` allows.
+std::string CanvasDifferences(const WindowImage& image, const Picture& picture)
+{
+    if (image.width != kWidth || image.height < kCanvasHeight)
+        return "window is " + std::to_string(image.width) + " x " + std::to_string(image.height);
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Want want = picture(x, y);
+            const std::uint32_t got = image.At(x, y);
+            if (want.Allows(got))
+                continue;
+            if (count++ < 6) {
+                out << "(" << x << ", " << y << ") is 0x" << std::hex << got << " not 0x";
+                for (int i = 0; i < want.count; ++i)
+                    out << (i > 0 ? " or 0x" : "") << Rgb(want.colours[i]);
+                out << std::dec << "; ";
+            }
+        }
+    if (count > 0)
+        out << count << " pixels differ";
+    return out.str();
+}
+
+Picture Paper()
+{
+    return [](int, int) { return Exactly(kPaper); };
+}
+
+// Distance from the centre of pixel (x, y) to the segment a-b.
+double Distance(int x, int y, Point a, Point b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 == 0 ? 0 : ((x - a.x) * dx + (y - a.y) * dy) / length2;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+// A stroke of radius r along the path, over `under`: a brush of discs of
+// radius r along every segment, wherever the mouse was in between. Every
+// pixel within r - 1.5 of the path is inked (a gap anywhere along it shows
+// there); none farther than r + 1.5 is, and between the two the rounding of
+// the discs decides whether it is inked or keeps what was under it.
+Picture Stroke(const std::vector<Point>& path, int r, CColor ink, Picture under)
+{
+    return [=](int x, int y) {
+        double d = 1e9;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i)
+            d = std::min(d, Distance(x, y, path[i], path[i + 1]));
+        if (d <= r - 1.5)
+            return Exactly(ink);
+        Want want = under(x, y);
+        if (d <= r + 1.5 && want.count < 4)
+            want.colours[want.count++] = ink;
+        return want;
+    };
+}
+
+// A filled rectangle, both corners included, over `under`.
+Picture Rectangle(Point a, Point b, CColor colour, Picture under)
+{
+    return [=](int x, int y) {
+        if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && y >= std::min(a.y, b.y) &&
+            y <= std::max(a.y, b.y))
+            return Exactly(colour);
+        return under(x, y);
+    };
+}
+
+// What `draw` stores into a clear canvas-sized image, over `under`: the
+// framework's own triangle and text, as the example is meant to call them.
+Picture Drawn(const std::function<void(CImage&)>& draw, Picture under)
+{
+    CImage marks(kWidth, kCanvasHeight, CColor(0, 0, 0, 0));
+    draw(marks);
+    return [=](int x, int y) {
+        const CColor c = marks.GetPixel(x, y);
+        return c.a != 0 ? Exactly(c) : under(x, y);
+    };
+}
+
+// The canvas is exactly this image.
+Check CanvasIs(const CImage& canvas)
+{
+    return [canvas](const WindowImage& image) {
+        return CanvasDifferences(image,
+                                 [&](int x, int y) { return Exactly(canvas.GetPixel(x, y)); });
+    };
+}
+
+// The paint example on its own X server.
+class PaintRun : public ExampleWindow {
+public:
+    explicit PaintRun(std::vector<std::string> args, Env env = {})
+        : ExampleWindow(kTitle, Argv(std::move(args)), std::move(env))
+    {
+    }
+
+    using ExampleWindow::MoveTo;
+    void MoveTo(Point p) { MoveTo(p.x, p.y); }
+
+    // The wheel turns for the window under the pointer: over the bar, where
+    // it draws nothing.
+    void WheelUp(int steps)
+    {
+        MoveTo(kRestX, kRestY);
+        Xdotool({"click", "--repeat", std::to_string(steps), "--delay", "20", "4"});
+    }
+
+private:
+    static std::vector<std::string> Argv(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), GLOWFIELD_EXAMPLE_PAINT_PATH);
+        return args;
+    }
+};
+
+// Brush strokes along `path`: pressed at its first point, each later point
+// reached in one jump of the pointer (as fast as a mouse can go: one motion
+// between two frames), each seen drawn before the next. Then the text tool,
+// which draws no outline at the pointer, so the canvas can be looked at with
+// the pointer left where the stroke ends. (Moving it away at once would
+// move the end: CInput keeps where a button went down, not where it went
+// up, so motion in the frame of the release counts as the brush's.)
+void Drag(PaintRun& run, const std::vector<Point>& path, CColor ink)
+{
+    run.MoveTo(path[0]);
+    run.Press(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(path[0].x, path[0].y, ink)), "");
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        run.MoveTo(path[i]);
+        ASSERT_EQ(run.WaitFor(PixelIs(path[i].x, path[i].y, ink)), "") << "point " << i;
+    }
+    run.Release(1);
+    run.Key("x");
+}
+
+TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
+{
+    TempDir dir;
+    const std::string file = dir.File("picture.png");
+    PaintRun run({file});
+    ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
+        const std::string wrong = CanvasDifferences(image, Paper());
+        return wrong.empty() ? StatusReads(Status("brush", 4) + "file: " + file)(image) : wrong;
+    }),
+              "");
+    run.Focus();
+
+    // Red, and the wheel turned up six steps: radius 10.
+    run.Key("2");
+    run.WheelUp(6);
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 10))), "");
+    ASSERT_EQ(run.WaitFor(PixelIs(8, kStatusY + 3, kRed)), "");
+
+    // Across most of the canvas between two frames.
+    const std::vector<Point> path = {{60, 60}, {580, 400}};
+    Drag(run, path, kRed);
+    ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
+        return CanvasDifferences(image, Stroke(path, 10, kRed, Paper()));
+    }),
+              "");
+    const WindowImage painted = run.Shown();
+
+    // S: the canvas as a PNG, exactly as shown.
+    run.Key("s");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 10) + "saved " + file)), "");
+    CImage saved;
+    std::string error;
+    ASSERT_TRUE(saved.LoadPng(file.c_str(), &error)) << error;
+    ASSERT_EQ(saved.width, kWidth);
+    ASSERT_EQ(saved.height, kCanvasHeight);
+    int opaque = 0;
+    for (const CColor& c : saved.pixels)
+        opaque += c.a == 255;
+    EXPECT_EQ(opaque, kWidth * kCanvasHeight);
+    EXPECT_EQ(CanvasIs(saved)(painted), "");
+
+    // C clears; L brings the picture back from the file.
+    run.Key("c");
+    ASSERT_EQ(
+        run.WaitFor([](const WindowImage& image) { return CanvasDifferences(image, Paper()); }),
+        "");
+    run.Key("l");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 10) + "loaded " + file)), "");
+    ASSERT_EQ(run.WaitFor(CanvasIs(saved)), "");
+
+    run.Key("Escape");
+    ExpectCleanExit(run.Wait());
+}
+
+TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
+{
+    // Nothing is saved here: the name is only shown, in the picture taken
+    // for the documentation.
+    PaintRun run({"picture.png"});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: picture.png")), "");
+    run.Focus();
+
+    // A blue line of the brush's radius, dragged from the lower left.
+    // The colour first: once the tool shows on the bar, both keys are seen.
+    run.Key("7");
+    run.Key("n");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("line", 4))), "");
+    const Point lineFrom = {40, 420}, lineTo = {300, 120};
+    run.MoveTo(lineFrom);
+    run.Press(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(lineFrom.x, lineFrom.y, kBlue)), "");
+    run.MoveTo(lineTo);
+    ASSERT_EQ(run.WaitFor(PixelIs(lineTo.x, lineTo.y, kBlue)), "");
+    run.Release(1);
+    Picture picture = Stroke({lineFrom, lineTo}, 4, kBlue, Paper());
+
+    // A green rectangle, dragged out corner to corner.
+    run.Key("5");
+    run.Key("r");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("rectangle", 4))), "");
+    const Point boxFrom = {470, 150}, boxTo = {360, 40};
+    run.MoveTo(boxFrom);
+    run.Press(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(boxFrom.x, boxFrom.y, kGreen)), "");
+    run.MoveTo(boxTo);
+    ASSERT_EQ(run.WaitFor(PixelIs(boxTo.x, boxTo.y, kGreen)), "");
+    run.Release(1);
+    picture = Rectangle(boxFrom, boxTo, kGreen, picture);
+
+    // An orange triangle, clicked corner by corner: a thin line to the
+    // pointer after the first, the triangle after the second.
+    run.Key("3");
+    run.Key("t");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("triangle", 4))), "");
+    const Point corners[] = {{500, 260}, {620, 440}, {420, 430}};
+    run.MoveTo(corners[0]);
+    run.Click(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(corners[0].x, corners[0].y, kOrange)), "");
+    run.MoveTo(corners[1]);
+    ASSERT_EQ(run.WaitFor(PixelIs(corners[1].x, corners[1].y, kOrange)), "");
+    run.Click(1);
+    run.MoveTo(corners[2]);
+    ASSERT_EQ(run.WaitFor(PixelIs(513, 377, kOrange)), "");
+    run.Click(1);
+    picture = Drawn(
+        [&](CImage& marks) {
+            FillTriangle(marks, corners[0].x, corners[0].y, corners[1].x, corners[1].y,
+                         corners[2].x, corners[2].y, kOrange);
+        },
+        picture);
+
+    // The right button drops a triangle begun.
+    run.MoveTo(60, 100);
+    run.Click(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(60, 100, kOrange)), "");
+    run.Click(3);
+    ASSERT_EQ(run.WaitFor(PixelIs(60, 100, kPaper)), "");
+
+    // A teal brush stroke of radius 7, round a few corners.
+    run.Key("6");
+    run.Key("b");
+    run.WheelUp(3);
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 7))), "");
+    const std::vector<Point> path = {{120, 160}, {200, 330}, {330, 250}, {390, 380}, {300, 440}};
+    Drag(run, path, kTeal);
+    picture = Stroke(path, 7, kTeal, picture);
+
+    // And a label.
+    run.Key("1");
+    ASSERT_EQ(run.WaitFor(PixelIs(8, kStatusY + 3, kBlack)), "");
+    run.MoveTo(480, 20);
+    run.Click(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(480, 27, kCursor)), "");
+    run.Type("Glowfield paint");
+    run.Key("Escape");
+    picture =
+        Drawn([](CImage& marks) { DrawText(marks, 480, 20, "Glowfield paint", kBlack); }, picture);
+    ASSERT_EQ(
+        run.WaitFor([&](const WindowImage& image) { return CanvasDifferences(image, picture); }),
+        "");
+    SaveDocShot(run.Shown(), "example-paint.png");
+    ExpectCleanExit(run.Close());
+}
+
+TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
+{
+    TempDir dir;
+    const std::string file = dir.File("picture.png");
+    PaintRun run({file});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    run.Focus();
+
+    run.Key("x");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
+    const Point caret = {200, 150};
+    run.MoveTo(caret);
+    run.Click(1);
+    // The caret: a grey bar the height of a line.
+    ASSERT_EQ(run.WaitFor(PixelIs(caret.x, caret.y + 7, kCursor)), "");
+
+    // Letters that are tools and keys (s saves, l loads, c clears, 2 is
+    // red) are only text now; Backspace takes the last character back and
+    // Return starts a line below.
+    run.Type("Hello, glowfield? 2 ls");
+    run.Key("BackSpace");
+    run.Key("BackSpace");
+    run.Type("cs!");
+    run.Key("Return");
+    run.Type("Second line");
+    const auto text = [&](CImage& marks) {
+        DrawText(marks, caret.x, caret.y, "Hello, glowfield? 2 cs!", kBlack);
+        DrawText(marks, caret.x, caret.y + kTextLineHeight, "Second line", kBlack);
+    };
+    // Still typing: the caret after the second line.
+    const int caretX = caret.x + TextWidth("Second line");
+    ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
+        return CanvasDifferences(
+            image,
+            Drawn(text, Rectangle({caretX, caret.y + kTextLineHeight},
+                                  {caretX, caret.y + 2 * kTextLineHeight - 1}, kCursor, Paper())));
+    }),
+              "");
+
+    // Escape ends the typing, not the program; the keys are keys again.
+    run.Key("Escape");
+    run.Key("b");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: " + file)), "");
+    run.MoveTo(kRestX, kRestY);
+    ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
+        return CanvasDifferences(image, Drawn(text, Paper()));
+    }),
+              "");
+    EXPECT_EQ(ReadFile(file), "") << "a key typed as text saved the canvas";
+
+    run.Key("Escape");
+    ExpectCleanExit(run.Wait());
+}
+
+// A load that fails leaves the canvas as it was, says why on the bar and on
+// standard error, and the program goes on.
+struct FailedLoad {
+    const char* what;
+    const char* contents; // of the file; null: there is none
+    bool fromEnvironment; // the file named by GLOWFIELD_PAINT_FILE, not the argument
+};
+
+void PrintTo(const FailedLoad& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class PaintFailedLoad : public ::testing::TestWithParam<FailedLoad> {};
+
+TEST_P(PaintFailedLoad, SaysWhyAndPaintingGoesOn)
+{
+    const FailedLoad& c = GetParam();
+    TempDir dir;
+    const std::string file = dir.File("picture.png");
+    if (c.contents != nullptr)
+        WriteFile(file, c.contents);
+    // What the framework says of this file.
+    std::string why;
+    ASSERT_FALSE(CImage().LoadPng(file.c_str(), &why));
+
+    PaintRun run(c.fromEnvironment ? std::vector<std::string>{} : std::vector<std::string>{file},
+                 c.fromEnvironment ? Env{{"GLOWFIELD_PAINT_FILE", file}} : Env{});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: " + file)), "");
+    run.Focus();
+
+    const Point dot = {320, 200};
+    run.MoveTo(dot);
+    run.Click(1);
+    // The text tool draws no outline at the pointer (see Drag).
+    run.Key("x");
+    const Picture painted = Stroke({dot, dot}, 4, kBlack, Paper());
+    ASSERT_EQ(
+        run.WaitFor([&](const WindowImage& image) { return CanvasDifferences(image, painted); }),
+        "");
+
+    run.Key("l");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4) + why)), "");
+    EXPECT_EQ(CanvasDifferences(run.Shown(), painted), "");
+
+    // Still painting.
+    run.Key("b");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    run.MoveTo(100, 100);
+    run.Click(1);
+    run.Key("x");
+    ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
+        return CanvasDifferences(image, Stroke({{100, 100}, {100, 100}}, 4, kBlack, painted));
+    }),
+              "");
+
+    run.Key("Escape");
+    const ProcessResult result = run.Wait();
+    ASSERT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "glowfield_paint: " + why + "\n");
+}
+
+std::string FailedLoadName(const ::testing::TestParamInfo<FailedLoad>& info)
+{
+    return info.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PaintFailedLoad,
+    ::testing::Values(FailedLoad{"Missing", nullptr, false},
+                      FailedLoad{"NotAPngFromTheEnvironment", "not a picture\n", true},
+                      FailedLoad{"OnlyAPngSignature", "\x89PNG\r\n\x1A\n", false}),
+    FailedLoadName);
+
+} // namespace

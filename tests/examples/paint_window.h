@@ -1,0 +1,151 @@
+#pragma once
+
+// What the example tests share: an example on its own X server, driven with
+// real input, reading the text its window shows (cell by cell against the
+// built-in font's glyphs drawn here with DrawText), and keeping a capture as
+// a PNG for the documentation.
+
+#include "tests/harness/process.h"
+#include "tests/harness/timeouts.h"
+#include "tests/harness/window_run.h"
+#include "tests/harness/x11.h"
+#include <glowfield/color.h>
+#include <glowfield/image.h>
+#include <glowfield/text.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// The colour as a capture shows it: 0xRRGGBB.
+inline std::uint32_t Rgb(CColor c)
+{
+    return c.Packed() & 0xFFFFFFu;
+}
+
+// What a cell that shows no glyph exactly reads as.
+constexpr char kNoGlyph = '\x7F';
+
+// The text in `cells` cells from (x, y), drawn in `ink` over `paper`: each
+// cell reads as the printable character (' ' to '~') whose glyph it shows
+// exactly, or as kNoGlyph. A cell that falls off the window reads as
+// kNoGlyph too.
+inline std::string ReadText(const WindowImage& image, int x, int y, int cells, CColor ink,
+                            CColor paper)
+{
+    // One cell of every printable character, drawn once.
+    static const std::vector<CImage> glyphs = [] {
+        std::vector<CImage> all;
+        for (char c = ' '; c <= '~'; ++c) {
+            CImage cell(kTextAdvance, kTextLineHeight, CColor(0, 0, 0, 0));
+            const char text[2] = {c, '\0'};
+            DrawText(cell, 0, 0, text, CColor(255, 255, 255, 255));
+            all.push_back(cell);
+        }
+        return all;
+    }();
+    std::string text;
+    for (int i = 0; i < cells; ++i) {
+        const int left = x + i * kTextAdvance;
+        char found = kNoGlyph;
+        if (left >= 0 && y >= 0 && left + kTextAdvance <= image.width &&
+            y + kTextLineHeight <= image.height) {
+            for (std::size_t g = 0; g < glyphs.size() && found == kNoGlyph; ++g) {
+                bool same = true;
+                for (int gy = 0; gy < kTextLineHeight && same; ++gy)
+                    for (int gx = 0; gx < kTextAdvance && same; ++gx) {
+                        const bool set = glyphs[g].GetPixel(gx, gy).a != 0;
+                        same = image.At(left + gx, y + gy) == Rgb(set ? ink : paper);
+                    }
+                if (same)
+                    found = static_cast<char>(' ' + static_cast<int>(g));
+            }
+        }
+        text += found;
+    }
+    return text;
+}
+
+// The capture as an opaque image.
+inline CImage ToImage(const WindowImage& image)
+{
+    CImage out(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            out.SetPixel(x, y, CColor(0xFF000000u | image.At(x, y)));
+    return out;
+}
+
+// With GLOWFIELD_DOC_SHOTS naming a folder, the capture goes there as the
+// PNG `name`: how the pictures of the documentation are taken.
+inline void SaveDocShot(const WindowImage& image, const std::string& name)
+{
+    const char* folder = std::getenv("GLOWFIELD_DOC_SHOTS");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    std::string error;
+    EXPECT_TRUE(ToImage(image).SavePng((std::string(folder) + "/" + name).c_str(), &error))
+        << error;
+}
+
+using Check = std::function<std::string(const WindowImage&)>;
+
+// An example on its own X server, its window found by title. The pointer
+// starts off the window, so the example sees no motion until the test moves
+// it.
+class ExampleWindow {
+public:
+    static constexpr std::chrono::milliseconds kTimeout = Scaled(std::chrono::seconds(20));
+
+    ExampleWindow(std::string title, std::vector<std::string> argv, Env env = {})
+        : title_(std::move(title)),
+          run_(WindowRun::Options{std::move(argv), std::move(env), false, {{1010, 760}}})
+    {
+    }
+
+    // Polls the window until `check` finds nothing wrong: "" then, and
+    // Shown() is that capture; else what was wrong last.
+    std::string WaitFor(const Check& check)
+    {
+        return run_.WaitForPicture(
+            title_,
+            [&](const WindowImage& image) {
+                std::string wrong = check(image);
+                if (wrong.empty())
+                    shown_ = image;
+                return wrong;
+            },
+            kTimeout);
+    }
+    const WindowImage& Shown() const { return shown_; }
+
+    // No window manager gives the window the keyboard: take it.
+    void Focus() { Xdotool({"windowfocus", "--sync", std::to_string(run_.Window())}); }
+    void Key(const std::string& key) { Xdotool({"key", key}); }
+    void KeyDown(const std::string& key) { Xdotool({"keydown", key}); }
+    void KeyUp(const std::string& key) { Xdotool({"keyup", key}); }
+    void Type(const std::string& text) { Xdotool({"type", text}); }
+    void Click(int button) { Xdotool({"click", std::to_string(button)}); }
+    void MoveTo(int x, int y) { run_.MoveTo(x, y); }
+    void Press(int button) { run_.Press(button); }
+    void Release(int button) { run_.Release(button); }
+    void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
+
+    ProcessResult Close() { return run_.Close(kTimeout); }
+    ProcessResult Wait() { return run_.Program().Wait(kTimeout); }
+
+private:
+    std::string title_;
+    WindowRun run_;
+    WindowImage shown_;
+};
+
+} // namespace testsupport
