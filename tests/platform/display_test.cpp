@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoDisplayCase{"NothingSet", nullptr, ""},
                       NoDisplayCase{"DisplayWithoutServer", "DISPLAY", UnusedDisplay()},
                       NoDisplayCase{"WaylandWithoutCompositor", "WAYLAND_DISPLAY",
-                                    "glowfield-no-such-compositor"}),
+                                    "glowfield-no-such-compositor"},
+                      // Set but empty names no driver: SDL2 falls back as when unset.
+                      NoDisplayCase{"DriverListEmpty", "SDL_VIDEODRIVER", ""}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
 
 // Named on purpose, in any case and anywhere in SDL2's list, the offscreen

@@ -157,18 +157,28 @@ TEST_F(ScreenTest, PresentPutsTheBufferOnTheTargetUnconverted)
     g_screen.Shutdown();
 }
 
+// Shutdown leaves no handle to what it destroyed: every one is null again,
+// as a fresh screen has them.
+void ExpectNoHandles()
+{
+    EXPECT_EQ(g_screen.pixels, nullptr);
+    EXPECT_EQ(g_screen.texture, nullptr);
+    EXPECT_EQ(g_screen.renderer, nullptr);
+    EXPECT_EQ(g_screen.window, nullptr);
+}
+
 TEST_F(ScreenTest, ShutdownReleasesEverythingAndQuitsSdl)
 {
     g_screen.CreateBuffer();
     g_screen.Shutdown();
-    EXPECT_EQ(g_screen.pixels, nullptr);
+    ExpectNoHandles();
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
 TEST_F(ScreenTest, ShutdownWithoutBufferQuitsSdl)
 {
     g_screen.Shutdown();
-    EXPECT_EQ(g_screen.pixels, nullptr);
+    ExpectNoHandles();
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
