@@ -100,13 +100,14 @@ sub Display
     return $s;
 }
 
-# Statements as [first token, last token] index pairs.
+# Statements as [first token, last token, whether in a class body].
 sub Statements
 {
     my (@tokens) = @_;
     my @statements;
     my ($start, $depth) = (0, 0);
     my @closers; # what each open bracket ends with
+    my @blocks;  # for each open block: whether it is a class body
     for my $i (0 .. $#tokens) {
         my $t = $tokens[$i][1];
         my $p = $i > 0 ? $tokens[$i - 1] : undef;
@@ -121,7 +122,15 @@ sub Statements
             pop @closers;
             $depth--;
         } elsif ($depth == 0 && ($t eq ';' || $t eq '{' || $t eq '}')) {
-            push @statements, [$start, $i - ($t eq ';' ? 0 : 1)] if $i - ($t eq ';' ? 0 : 1) >= $start;
+            my $last = $i - ($t eq ';' ? 0 : 1);
+            push @statements, [$start, $last, @blocks && $blocks[-1]] if $last >= $start;
+            if ($t eq '{') {
+                my @head = map { $_->[1] } @tokens[$start .. $i - 1];
+                push @blocks, (grep({ /^(?:class|struct|union|enum)$/ } @head)
+                               && !grep({ $_ eq '(' } @head)) ? 1 : 0;
+            } elsif ($t eq '}') {
+                pop @blocks;
+            }
             $start = $i + 1;
         }
     }
@@ -175,7 +184,7 @@ sub Mutants
     my @mutants;
     my %seen;
     for my $s (Statements(@tokens)) {
-        my ($first, $last) = @$s;
+        my ($first, $last, $inClass) = @$s;
         # Never built: a static assertion that fails stops the build.
         next if $tokens[$first][1] eq 'static_assert';
         my @items = map { [$_->[1], $_->[5]] } @tokens[$first .. $last];
@@ -246,7 +255,8 @@ sub Mutants
                 last;
             }
         }
-        next unless $k < $last && $tokens[$last][1] eq ';';
+        # Members of a class are declarations, not statements to delete.
+        next if $inClass || !($k < $last && $tokens[$last][1] eq ';');
         if ($tokens[$k][1] eq 'return') {
             my @value = map { $_->[1] } @tokens[$k + 1 .. $last - 1];
             my $value = join ' ', @value;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -180,6 +182,21 @@ TEST_F(ScreenTest, ShutdownWithoutBufferQuitsSdl)
     g_screen.Shutdown();
     ExpectNoHandles();
     EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+// A screen of its own starts as the global one does, whatever its memory held
+// before: zero sizes, null handles and no frame buffer.
+TEST(FreshScreen, StartsWithNothingWhateverItsMemoryHeld)
+{
+    alignas(CScreen) unsigned char memory[sizeof(CScreen)];
+    std::memset(memory, 0xA5, sizeof memory);
+    const CScreen* screen = ::new (static_cast<void*>(memory)) CScreen();
+    EXPECT_EQ(screen->width, 0);
+    EXPECT_EQ(screen->height, 0);
+    EXPECT_EQ(screen->window, nullptr);
+    EXPECT_EQ(screen->renderer, nullptr);
+    EXPECT_EQ(screen->texture, nullptr);
+    EXPECT_EQ(screen->pixels, nullptr);
 }
 
 } // namespace
