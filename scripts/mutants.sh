@@ -5,7 +5,8 @@
 # failed: the mutant was caught. Every mutant of the sample must be caught.
 #
 #   scripts/mutants.sh                  the fixed sample that CI runs
-#   scripts/mutants.sh --file FILE      every mutant of FILE (e.g. platform/sdl.cpp)
+#   scripts/mutants.sh --file FILE      every mutant of FILE (e.g. platform/sdl.cpp),
+#                                       or with a later --sample N its first N
 #   scripts/mutants.sh --sample N       the first N of the ranking; --all for every mutant
 #   scripts/mutants.sh --seed S         another ranking, so another sample
 #   scripts/mutants.sh --list           the mutants that would run, nothing built
@@ -13,8 +14,9 @@
 # The mutants are not written down: scripts/lib/mutants.pl makes them from
 # the C++ tokens of app/, platform/ and geometry/ (*.cpp and *.h), skipping
 # comments, strings and preprocessor lines, with the usual operators:
-#   relational   < <= > >= == != shifted or swapped (a < b to a <= b, == to !=)
-#   arithmetic   + - * / % & | ^ << >> and their compound forms swapped, ++ and --
+#   relational   < to <=, <= to <, > to >=, >= to >, == and != swapped
+#   arithmetic   + and -, * and /, & and |, << and >>, ++ and -- swapped (also
+#                as += and the like); % to *, ^ to |
 #   logical      && and || swapped
 #   condition    the condition of an if or while negated
 #   constant     an integer n to n + 1, n - 1 and 0 (0 to 1); true and false swapped
@@ -38,6 +40,8 @@
 # matched without regard to blanks, and is never run. A surviving mutant
 # prints its entry in that form. An entry that no longer matches any mutant
 # is named as stale and ignored: the code has moved on, nothing is wrong.
+# So a survivor is either a test to write or, once that is ruled out, an
+# entry to add with its reason.
 #
 # Environment:
 #   GLOWFIELD_MUTANT_JOBS    parallel builds and tests (default: nproc)
@@ -48,7 +52,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# The CI sample: fits about ten minutes on two cores.
+# The CI sample: 60 mutants took 8 min 47 s in all on two cores (taskset -c
+# 0,1), the unchanged copy's build and tests included.
 sample=60
 seed=glowfield
 file=
@@ -57,7 +62,7 @@ jobs=${GLOWFIELD_MUTANT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 equivalents=$root/scripts/mutants-equivalent.txt
 generator=$root/scripts/lib/mutants.pl
 
-usage() { sed -n 's/^#   \(scripts\/mutants.sh .*\)/\1/p' "$0" >&2; exit 2; }
+usage() { sed -n '/^#   scripts\/mutants.sh /,/--list/s/^#   //p' "$0" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case $1 in
     --file) [ $# -ge 2 ] || usage; file=$2; sample=0; shift ;;
