@@ -13,7 +13,8 @@
 #
 # The mutants are not written down: scripts/lib/mutants.pl makes them from
 # the C++ tokens of app/, platform/ and geometry/ (*.cpp and *.h), skipping
-# comments, strings and preprocessor lines, with the usual operators:
+# comments, strings, preprocessor lines and assertions (static ones stop the
+# build, the release build leaves the others out), with the usual operators:
 #   relational   < to <=, <= to <, > to >=, >= to >, == and != swapped
 #   arithmetic   + and -, * and /, & and |, << and >>, ++ and -- swapped (also
 #                as += and the like); % to *, ^ to |

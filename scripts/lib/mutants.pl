@@ -185,8 +185,9 @@ sub Mutants
     my %seen;
     for my $s (Statements(@tokens)) {
         my ($first, $last, $inClass) = @$s;
-        # Never built: a static assertion that fails stops the build.
-        next if $tokens[$first][1] eq 'static_assert';
+        # Never run: a static assertion that fails stops the build, and the
+        # release build leaves assert out.
+        next if $tokens[$first][1] =~ /^(?:static_assert|assert)$/;
         my @items = map { [$_->[1], $_->[5]] } @tokens[$first .. $last];
         my $before = Display(@items);
         # One edit: tokens [from, to] of the statement become @new ([text,
@@ -343,7 +344,8 @@ sub Squeeze
 }
 
 # The reviewed equivalents: "@ file: reason", then "- " lines (the statement)
-# and "+ " lines (the statement as the mutant has it).
+# and "+ " lines (the statement as the mutant has it, or "*" for every mutant
+# of the statement).
 sub Equivalents
 {
     my ($path) = @_;
@@ -390,7 +392,9 @@ if ($action eq 'plan') {
     for my $m (AllMutants($src, @files)) {
         my (undef, $before, $after) = split /\n/, $m->{key};
         my ($b, $a) = (Squeeze($before), Squeeze($after));
-        my @match = grep { $_->{file} eq $m->{file} && $_->{from} eq $b && $_->{to} eq $a } @entries;
+        my @match = grep {
+            $_->{file} eq $m->{file} && $_->{from} eq $b && ($_->{to} eq $a || $_->{to} eq '*')
+        } @entries;
         $_->{used}++ for @match;
         if (@match) {
             $known++;
