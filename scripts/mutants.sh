@@ -5,7 +5,7 @@
 # failed: the mutant was caught. Every mutant of the sample must be caught.
 #
 #   scripts/mutants.sh                  the fixed sample that CI runs
-#   scripts/mutants.sh --file FILE      every mutant of FILE (e.g. platform/sdl.cpp),
+#   scripts/mutants.sh --file FILE      every mutant of FILE (platform/sdl.cpp, or sdl.cpp),
 #                                       or with a later --sample N its first N
 #   scripts/mutants.sh --sample N       the first N of the ranking; --all for every mutant
 #   scripts/mutants.sh --seed S         another ranking, so another sample

@@ -383,7 +383,7 @@ if ($action eq 'plan') {
     my ($src, $equivalents, $seed, $count, $only) = @ARGV;
     my @files = ProductFiles($src);
     if (defined $only && $only ne '') {
-        @files = grep { $_ eq $only } @files;
+        @files = grep { $_ eq $only || m{/\Q$only\E$} } @files;
         die "no product file $only (app/, platform/, geometry/)\n" unless @files;
     }
     my @entries = Equivalents($equivalents);
