@@ -53,8 +53,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# The CI sample: 60 mutants took 8 min 47 s in all on two cores (taskset -c
-# 0,1), the unchanged copy's build and tests included.
+# The CI sample. On two cores (taskset -c 0,1), the unchanged copy's build and
+# tests included, 60 mutants took 4 min 56 s where the former fixed list of 75
+# faults took 5 min 31 s (about 9 min in CI), and 80 mutants 6 min 42 s.
 sample=60
 seed=glowfield
 file=
