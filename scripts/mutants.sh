@@ -1,43 +1,85 @@
 #!/usr/bin/env bash
-# How strong is the test suite? Plants one fault at a time in a scratch copy
-# of the product code (app/, platform/, geometry/), rebuilds that copy
-# incrementally, runs the fast suite (everything but the reliability label)
-# and reports whether some test failed: the fault was caught. Every fault of
-# the list must be caught.
+# How strong is the test suite? Plants one fault (a mutant) at a time in a
+# scratch copy of the product code, rebuilds that copy incrementally, runs
+# the fast suite and then the window suite, and reports whether some test
+# failed: the mutant was caught. Every mutant of the sample must be caught.
 #
-#   scripts/mutants.sh [FILTER]     only the faults whose line names FILTER
-#   scripts/mutants.sh --check      only tells whether every entry still fits
+#   scripts/mutants.sh                  the fixed sample that CI runs
+#   scripts/mutants.sh --file FILE      every mutant of FILE (platform/sdl.cpp, or sdl.cpp),
+#                                       or with a later --sample N its first N
+#   scripts/mutants.sh --sample N       the first N of the ranking; --all for every mutant
+#   scripts/mutants.sh --seed S         another ranking, so another sample
+#   scripts/mutants.sh --list           the mutants that would run, nothing built
+#
+# The mutants are not written down: scripts/lib/mutants.pl makes them from
+# the C++ tokens of app/, platform/ and geometry/ (*.cpp and *.h), skipping
+# comments, strings, preprocessor lines and assertions (static ones stop the
+# build, the release build leaves the others out), with the usual operators:
+#   relational   < to <=, <= to <, > to >=, >= to >, == and != swapped
+#   arithmetic   + and -, * and /, & and |, << and >>, ++ and -- swapped (also
+#                as += and the like); % to *, ^ to |
+#   logical      && and || swapped
+#   condition    the condition of an if or while negated
+#   constant     an integer n to n + 1, n - 1 and 0 (0 to 1); true and false swapped
+#   statement    a call or assignment statement deleted
+#   return       a returned value replaced by {} (zero, false, null)
+# Binary operators are told from unary ones and from template brackets by the
+# blanks around them, which clang-format guarantees.
+#
+# Each mutant is keyed by its file, its statement's tokens and the statement's
+# tokens once mutated; spacing, comments and line numbers are no part of it.
+# The sample is the mutants whose hash of that key with the seed (fixed here)
+# ranks lowest: renaming or reformatting code elsewhere, or adding code, leaves
+# every other mutant's rank, and so the sample, as it was. The sample is run
+# in file order, so that each file is rebuilt as seldom as possible.
+#
+# A mutant that does not compile, or that compiles to the very same object
+# files (code the build leaves out, an assert in a release build), tells
+# nothing about the tests: it is reported and not counted. A mutant that
+# changes nothing a program can observe is an equivalent: once reviewed, it
+# goes into scripts/mutants-equivalent.txt with the reason, keyed as above and
+# matched without regard to blanks, and is never run. A surviving mutant
+# prints its entry in that form. An entry that no longer matches any mutant
+# is named as stale and ignored: the code has moved on, nothing is wrong.
+# So a survivor is either a test to write or, once that is ruled out, an
+# entry to add with its reason.
 #
 # Environment:
-#   GLOWFIELD_MUTANTS        the list (default: scripts/mutants.txt)
 #   GLOWFIELD_MUTANT_JOBS    parallel builds and tests (default: nproc)
 #
-# The list holds one fault per entry:
-#   @ <file>: <what the fault is>
-#   - <exact text of the product code>       (one or more lines)
-#   + <the text that replaces it>            (one or more lines)
-# The text after "- " must occur exactly once in the file; otherwise the
-# entry is stale (the code moved on) and is reported as such, never skipped.
-#
-# Ends with "mutants: N caught, N survived" (and ", N stale" if any); exits
-# non-zero when a fault survived, an entry is stale or does not build, or the
-# unchanged code fails its own tests.
+# Ends with "mutants: N caught, N survived"; exits non-zero when a mutant
+# survived or the unchanged code fails its own tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-list=${GLOWFIELD_MUTANTS:-$root/scripts/mutants.txt}
+# The CI sample. On two cores (taskset -c 0,1), the unchanged copy's build and
+# tests included, 60 mutants took 4 min 56 s where the former fixed list of 75
+# faults took 5 min 31 s (about 9 min in CI), and 80 mutants 6 min 42 s.
+sample=60
+seed=glowfield
+file=
+list_only=0
 jobs=${GLOWFIELD_MUTANT_JOBS:-$(nproc 2>/dev/null || echo 2)}
-filter=${1:-}
-check_only=0
-if [ "$filter" = --check ]; then
-  check_only=1
-  filter=
-fi
+equivalents=$root/scripts/mutants-equivalent.txt
+generator=$root/scripts/lib/mutants.pl
+
+usage() { sed -n '/^#   scripts\/mutants.sh /,/--list/s/^#   //p' "$0" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case $1 in
+    --file) [ $# -ge 2 ] || usage; file=$2; sample=0; shift ;;
+    --sample) [ $# -ge 2 ] && [[ $2 =~ ^[0-9]+$ ]] || usage; sample=$2; shift ;;
+    --all) sample=0 ;;
+    --seed) [ $# -ge 2 ] || usage; seed=$2; shift ;;
+    --list) list_only=1 ;;
+    *) usage ;;
+  esac
+  shift
+done
 
 log() { printf '[mutants] %s\n' "$*" >&2; }
 
-[ "$check_only" -eq 1 ] || bash scripts/deps.sh
+[ "$list_only" -eq 1 ] || bash scripts/deps.sh
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/glowfield-mutants-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -51,79 +93,37 @@ tar -C "$root" --exclude='./build*' --exclude=./dist --exclude=./.git -cf - . | 
 src=$scratch/src
 build=$scratch/build
 
-# mutant ACTION INDEX: "count" prints how many entries the list has; "show"
-# prints the entry's "file: what"; "check" tells (status 3 and why) whether
-# its text is in the scratch copy exactly once; "apply" plants it there.
-mutant() {
-  perl -e '
-    use strict; use warnings;
-    my ($action, $index, $list, $src) = @ARGV;
-    open(my $in, "<", $list) or die "cannot read $list: $!\n";
-    my @entries; my $e;
-    while (my $line = <$in>) {
-      chomp $line;
-      if ($line =~ /^@ ([^:]+): (.*)$/) { $e = { file => $1, what => $2, from => [], to => [] }; push @entries, $e; }
-      elsif ($line =~ /^- (.*)$/ && $e) { push @{$e->{from}}, $1; }
-      elsif ($line =~ /^\+ (.*)$/ && $e) { push @{$e->{to}}, $1; }
-      elsif ($line =~ /^\s*(#.*)?$/) { }
-      else { die "$list:$.: not understood: $line\n"; }
-    }
-    if ($action eq "count") { print scalar(@entries), "\n"; exit 0; }
-    my $m = $entries[$index] or die "no entry $index\n";
-    die "entry $index ($m->{file}) has no - or no + lines\n" unless @{$m->{from}} && @{$m->{to}};
-    if ($action eq "show") { print "$m->{file}: $m->{what}\n"; exit 0; }
-    my $from = join("\n", @{$m->{from}});
-    my $to = join("\n", @{$m->{to}});
-    my $path = "$src/$m->{file}";
-    open(my $f, "<", $path) or do { print STDERR "no file $m->{file}\n"; exit 3; };
-    local $/; my $text = <$f>; close $f;
-    my ($count, $at) = (0, -1);
-    for (my $p = index($text, $from); $p >= 0; $p = index($text, $from, $p + 1)) { $count++; $at = $p; }
-    if ($count != 1) { print STDERR "its text occurs $count times in $m->{file}:\n$from\n"; exit 3; }
-    exit 0 if $action eq "check";
-    substr($text, $at, length($from)) = $to;
-    open(my $out, ">", $path) or die "cannot write $path: $!\n";
-    print $out $text; close $out;
-  ' "$1" "$2" "$list" "$src"
-}
+# ID <TAB> file:line <TAB> what, in file order.
+perl "$generator" plan "$src" "$equivalents" "$seed" "$sample" "$file" >"$scratch/ranked"
+sort -t $'\t' -k2,2V "$scratch/ranked" >"$scratch/plan"
+[ -s "$scratch/plan" ] || { log "no mutants to run"; exit 2; }
+if [ "$list_only" -eq 1 ]; then
+  while IFS=$'\t' read -r id _ _; do
+    perl "$generator" show "$src" "$id"
+  done <"$scratch/plan"
+  exit 0
+fi
 
 # The first test that failed, from a ctest log.
 first_failure() {
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$1" | head -n 1
 }
 
-# The fast suite, stopping at its first failure. The tests that run in
-# their own process without a window go first: they take a second in all
-# and catch most faults, which then need not wait for a window test to time
-# out. Then the whole fast suite, those tests again included.
+# The fast suite, then the window suite, stopping at the first failure. The
+# in-process tests take a few seconds in all and catch most faults, which
+# then need not wait for the windows. Every test passes in well under a
+# second, so one that takes half a minute has been sent into a loop.
 run_suite() {
-  ctest --test-dir "$build" -L '^fast$' -j "$jobs" --timeout 120 \
+  ctest --test-dir "$build" -L '^fast$' -j "$jobs" --timeout 30 \
     --stop-on-failure --no-tests=error >"$1" 2>&1 &&
-    ctest --test-dir "$build" -LE reliability -j "$jobs" --timeout 120 --stop-on-failure \
-      --no-tests=error >>"$1" 2>&1
+    ctest --test-dir "$build" -L '^window$' -j "$jobs" --timeout 30 \
+      --stop-on-failure --no-tests=error >>"$1" 2>&1
 }
 
-# Every entry must still fit the code, before anything is built.
-total=$(mutant count 0)
-selected=()
-stale=0
-for ((i = 0; i < total; i++)); do
-  name=$(mutant show "$i")
-  [ -z "$filter" ] || [[ "$name" == *"$filter"* ]] || continue
-  if mutant check "$i" 2>"$scratch/why"; then
-    selected+=("$i")
-  else
-    printf 'stale     %s\n' "$name"
-    sed 's/^/            /' "$scratch/why"
-    stale=$((stale + 1))
-  fi
-done
-[ "${#selected[@]}" -gt 0 ] || [ "$stale" -gt 0 ] || { log "no entry matches '$filter'"; exit 2; }
-if [ "$check_only" -eq 1 ]; then
-  echo "mutants: ${#selected[@]} fit, $stale stale"
-  [ "$stale" -eq 0 ]
-  exit
-fi
+# What the compiler made: one line per object file.
+objects() {
+  find "$build" -name '*.o' | LC_ALL=C sort | xargs cksum
+}
 
 t0=$(date +%s)
 log "building the unchanged copy ($jobs jobs)"
@@ -136,23 +136,29 @@ if ! run_suite "$scratch/suite.log"; then
   log "the unchanged code fails its tests: nothing to measure"
   exit 1
 fi
+objects >"$scratch/objects"
 log "unchanged copy built and passing in $(($(date +%s) - t0)) s"
 
 caught=0
 survived=0
+same=0
 broken=0
-for i in "${selected[@]}"; do
-  name=$(mutant show "$i")
-  file=${name%%: *}
-  cp "$src/$file" "$scratch/original"
-  mutant apply "$i"
+while IFS=$'\t' read -r id where what <&3; do
+  name="$where: $what"
+  path=${where%:*}
+  cp "$src/$path" "$scratch/original"
+  perl "$generator" show "$src" "$id" >"$scratch/entry"
+  perl "$generator" apply "$src" "$id"
   t=$(date +%s)
   if ! cmake --build "$build" -j "$jobs" >"$scratch/build.log" 2>&1; then
     printf 'no build  %s\n' "$name"
-    grep -m 3 'error' "$scratch/build.log" | sed 's/^/            /' || true
     broken=$((broken + 1))
+  elif objects >"$scratch/mutant-objects" && cmp -s "$scratch/mutant-objects" "$scratch/objects"; then
+    printf 'same code %s\n' "$name"
+    same=$((same + 1))
   elif run_suite "$scratch/suite.log"; then
     printf 'SURVIVED  %s (%d s)\n' "$name" "$(($(date +%s) - t))"
+    sed 's/^/            /' "$scratch/entry"
     survived=$((survived + 1))
   else
     printf 'caught    %s (%d s, by %s)\n' "$name" "$(($(date +%s) - t))" \
@@ -160,12 +166,12 @@ for i in "${selected[@]}"; do
     caught=$((caught + 1))
   fi
   # Back to the unchanged text, with a fresh time stamp so it is rebuilt.
-  cat "$scratch/original" >"$src/$file"
-done
+  cat "$scratch/original" >"$src/$path"
+done 3<"$scratch/plan"
 log "all in $(($(date +%s) - t0)) s"
 
 summary="mutants: $caught caught, $survived survived"
-[ "$stale" -eq 0 ] || summary+=", $stale stale"
+[ "$same" -eq 0 ] || summary+=", $same same code"
 [ "$broken" -eq 0 ] || summary+=", $broken not building"
 echo "$summary"
-[ "$survived" -eq 0 ] && [ "$stale" -eq 0 ] && [ "$broken" -eq 0 ]
+[ "$survived" -eq 0 ]

@@ -8,6 +8,7 @@
 #include "tests/harness/paths.h"
 #include "tests/harness/process.h"
 #include "tests/harness/program_run.h"
+#include "tests/harness/xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -82,22 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoDisplayCase{"NothingSet", nullptr, ""},
                       NoDisplayCase{"DisplayWithoutServer", "DISPLAY", UnusedDisplay()},
                       NoDisplayCase{"WaylandWithoutCompositor", "WAYLAND_DISPLAY",
-                                    "glowfield-no-such-compositor"}),
+                                    "glowfield-no-such-compositor"},
+                      // Set but empty names no driver: SDL2 falls back as when unset.
+                      NoDisplayCase{"DriverListEmpty", "SDL_VIDEODRIVER", ""}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& param) { return param.param.name; });
 
-// Named on purpose, in any case and anywhere in SDL2's list, the offscreen
-// driver runs the program as before: frames are presented, and a quit
+// The program under `env` runs as before: frames are presented, and a quit
 // request still ends it with status 0 and nothing printed.
-class SystemOffscreenAsked : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SystemOffscreenAsked, RunsAsBefore)
+void ExpectRunsAsBefore(const TempDir& dir, const testsupport::Env& env)
 {
-    TempDir dir;
     const std::string log = dir.File("shim.log");
     ProcessOptions opts;
     opts.argv = {testsupport::ProgramPath()};
-    opts.env = testsupport::WithShim(Headless(dir), log);
-    opts.env["SDL_VIDEODRIVER"] = GetParam();
+    opts.env = testsupport::WithShim(env, log);
 
     testsupport::Process p(opts);
     const bool presented =
@@ -110,8 +109,32 @@ TEST_P(SystemOffscreenAsked, RunsAsBefore)
     EXPECT_EQ(r.out, "");
 }
 
+// Named on purpose, in any case and anywhere in SDL2's list, the offscreen
+// driver runs the program as before.
+class SystemOffscreenAsked : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SystemOffscreenAsked, RunsAsBefore)
+{
+    TempDir dir;
+    testsupport::Env env = Headless(dir);
+    env["SDL_VIDEODRIVER"] = GetParam();
+    ExpectRunsAsBefore(dir, env);
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, SystemOffscreenAsked,
-                         ::testing::Values("offscreen", "OffScreen", "x11,offscreen"));
+                         ::testing::Values("offscreen", "OffScreen", "x11,offscreen",
+                                           "offscreen,x11"));
+
+// With a display and no driver named, SDL2 takes the display's own driver,
+// which is no driver without a screen: the program runs as always.
+TEST(SystemDisplayFound, RunsWithNoDriverNamed)
+{
+    TempDir dir;
+    testsupport::XvfbServer xvfb;
+    testsupport::Env env = testsupport::X11Env(dir, xvfb);
+    env["SDL_VIDEODRIVER"] = std::nullopt;
+    ExpectRunsAsBefore(dir, env);
+}
 
 // The dummy driver, named on purpose, is honoured too: it gets past set-up's
 // first step and fails where it always has, for want of an accelerated

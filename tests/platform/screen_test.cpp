@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -159,19 +161,44 @@ TEST_F(ScreenTest, PresentPutsTheBufferOnTheTargetUnconverted)
     g_screen.Shutdown();
 }
 
+// Shutdown leaves no handle to what it destroyed: every one is null again,
+// as a fresh screen has them.
+void ExpectNoHandles()
+{
+    EXPECT_EQ(g_screen.pixels, nullptr);
+    EXPECT_EQ(g_screen.texture, nullptr);
+    EXPECT_EQ(g_screen.renderer, nullptr);
+    EXPECT_EQ(g_screen.window, nullptr);
+}
+
 TEST_F(ScreenTest, ShutdownReleasesEverythingAndQuitsSdl)
 {
     g_screen.CreateBuffer();
     g_screen.Shutdown();
-    EXPECT_EQ(g_screen.pixels, nullptr);
+    ExpectNoHandles();
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
 TEST_F(ScreenTest, ShutdownWithoutBufferQuitsSdl)
 {
     g_screen.Shutdown();
-    EXPECT_EQ(g_screen.pixels, nullptr);
+    ExpectNoHandles();
     EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+// A screen of its own starts as the global one does, whatever its memory held
+// before: zero sizes, null handles and no frame buffer.
+TEST(FreshScreen, StartsWithNothingWhateverItsMemoryHeld)
+{
+    alignas(CScreen) unsigned char memory[sizeof(CScreen)];
+    std::memset(memory, 0xA5, sizeof memory);
+    const CScreen* screen = ::new (static_cast<void*>(memory)) CScreen();
+    EXPECT_EQ(screen->width, 0);
+    EXPECT_EQ(screen->height, 0);
+    EXPECT_EQ(screen->window, nullptr);
+    EXPECT_EQ(screen->renderer, nullptr);
+    EXPECT_EQ(screen->texture, nullptr);
+    EXPECT_EQ(screen->pixels, nullptr);
 }
 
 } // namespace
