@@ -52,7 +52,8 @@ std::string SizeName(Size s)
 // to where they lie in the caches and pages.
 class Frame {
 public:
-    explicit Frame(Size s) : words_(static_cast<std::size_t>(s.width) * s.height)
+    explicit Frame(Size s)
+        : words_(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height))
     {
         g_screen.width = s.width;
         g_screen.height = s.height;
@@ -134,10 +135,12 @@ bool Sloped(const Shape& s)
 // The pixels a shape stores inside the buffer, each counted once.
 std::int64_t Pixels(const Shape& s, Size size)
 {
-    std::vector<char> seen(static_cast<std::size_t>(size.width) * size.height, 0);
+    std::vector<char> seen(
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
     std::int64_t count = 0;
     auto visit = [&](std::int32_t x, std::int32_t y) {
-        char& c = seen[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * size.width];
+        char& c = seen[static_cast<std::size_t>(x) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width)];
         count += c == 0;
         c = 1;
     };
@@ -396,7 +399,7 @@ void PrintSummary(const BenchTimes& times)
         "\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
         "\nbefore: one store per pixel as the primitives stored before spans (for lines the"
         "\nloop as it was then, its minor step a branch); walk: one store per pixel the walk"
-        "\nin raster.h visits now, and how many times faster the call is than that."
+        "\nin raster_walks.h visits now, and how many times faster the call is than that."
         "\n%-32s %8s %10s %10s %7s %10s %8s %7s  %s\n",
         "case", "pixels", "time", "floor", "x", "before", "speedup", "walk", "target");
     for (const Case& c : Cases()) {

@@ -42,7 +42,8 @@ void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
         return;
     const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, g_screen.width, g_screen.height);
     const Target target(colour);
-    // One row, or one column, is stored once.
+    // An outline one row high stores that row once, one column wide that
+    // column once.
     const Coord columns = o.xLast - o.xFirst + 1;
     if (columns > 0) {
         if (o.top)
@@ -102,6 +103,7 @@ void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
         else
             target.StoreRun(target.At(a, line.b0), count);
     } else if (count < raster::kSlicesFromPixels) {
+        // Too short for the slices to pay for their set-up.
         StoreWalked(line, target);
     } else {
         raster::StoreLineSlices(line, target);

@@ -1,9 +1,13 @@
 // Sloped lines stored a slice at a time instead of a pixel at a time: the
 // fast path of DrawLine for lines of kSlicesFromPixels pixels or more.
-// Measured gain (glowfield_bench_raster, 290-pixel lines in a 600 x 600
-// buffer, against storing each pixel the walk visits): GAIN.
-// Guarded by tests/geometry/raster_spans_test.cpp, which holds it to
-// the walk of raster_walks.h pixel for pixel.
+// Measured gain (glowfield_bench_raster, against one store per pixel the
+// walk visits): 3 to 6 times faster on 270- to 290-pixel lines whose slices
+// run along rows (57 ns against 172 for the octant's middle slope, 30
+// against 171 at 1:8), 2 to 2.5 times on those whose slices run down
+// columns or diagonals; 1.4 to 1.6 times at 48 pixels; none below about 40,
+// where the set-up costs what the slices save.
+// Guarded by tests/geometry/raster_spans_test.cpp, which holds it to the walk
+// of raster_walks.h pixel for pixel.
 //
 // A line runs along its major axis a, A steps, while its minor coordinate b
 // moves B times (0 < B <= A). The walk adds 2B to its error term at every
@@ -14,24 +18,25 @@
 //
 // Exact diagonals (B == A) move diagonally at every step: one strided run.
 //
-// Shallow lines (2B <= A) move along a within a slice (the pixels of one b)
-// and diagonally from one slice to the next. At a slice's first step the
-// error term e is negative, and the slice has n = ceil(-e / 2B) pixels, up
-// to the step at which e + 2B * n reaches 0. With s = e + 2B * n, in [0, 2B),
-// the next slice starts at e' = s - 2A. Writing 2A = 2B * q + r, it has q
-// pixels, or q + 1 where s < r, and its own s' is s - r, plus 2B where the
-// slice was the longer one: s steps by -r and wraps around [0, 2B).
+// Slopes up to one half (2B <= A) move along a within a slice (the pixels
+// of one b) and diagonally from one slice to the next. At a slice's first
+// step the error term e is negative, and the slice has n = ceil(-e / 2B)
+// pixels, up to the step at which e + 2B * n reaches 0. With
+// s = e + 2B * n, in [0, 2B), the next slice starts at e' = s - 2A. Writing
+// 2A = 2B * q + r, it has q pixels, or q + 1 where s < r, and its own s' is
+// s - r, plus 2B where the slice was the longer one: s steps by -r and wraps
+// around [0, 2B).
 //
-// Steep lines (2B > A) move diagonally within a slice and along a between
-// slices; C = A - B steps do not move b, never two in a row. With u = e + 2B
-// at a slice's first step (not negative: a step that does not move is
-// followed by one that does), the slice moves diagonally while u - 2C * i
-// stays at 0 or above, floor(u / 2C) + 1 times, and its last pixel moves
-// along a. The next slice starts at u' = w + D, where w = u mod 2C and
-// D = 4B - 2A. Writing D = 2C * q' + r', it has q' + 2 pixels, or q' + 3
-// where w + r' >= 2C. Counting s = 2C - 1 - w instead, that is s < r', and s
-// steps by -r' and wraps around [0, 2C) just as the shallow lines' s does,
-// so one loop stores both.
+// Slopes over one half (2B > A) move diagonally within a slice and along a
+// between slices; C = A - B steps do not move b, never two in a row. With
+// u = e + 2B at a slice's first step (not negative: a step that does not
+// move is followed by one that does), the slice moves diagonally while
+// u - 2C * i stays at 0 or above, floor(u / 2C) + 1 times, and its last
+// pixel moves along a. The next slice starts at u' = w + D, where
+// w = u mod 2C and D = 4B - 2A. Writing D = 2C * q' + r', it has q' + 2
+// pixels, or q' + 3 where w + r' >= 2C. Counting s = 2C - 1 - w instead,
+// that is s < r', and s steps by -r' and wraps around [0, 2C) just as the s
+// of slopes up to one half does, so one loop stores both.
 
 #include "geometry/raster_line_slices.h"
 
@@ -122,7 +127,10 @@ void StoreSlices(const Target& target, Coord index, Coord s, Coord left, const S
 }
 
 // Slices of up to eight pixels with their length known to the compiler;
-// past eight the loop over a slice is worth its own overhead.
+// past eight the loop over a slice is worth its own overhead. Measured gain
+// over the general loops alone: 2 to 4 times on 290-pixel lines (67 ns
+// against 258 for the octant's middle slope), nothing where the slices run
+// down columns at 1:8 or 1:32.
 template <int kStep>
 void StoreSlicesStepping(const Target& target, Coord index, Coord s, Coord left,
                          const Slices& slices)

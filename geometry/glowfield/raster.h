@@ -19,7 +19,8 @@
 // y0 and y1 from column x0 to x1, and columns x0 and x1 on the rows strictly
 // between. The rows need x0 <= x1, the columns y1 > y0 + 1, each on its own:
 // with x0 > x1 only the two columns are drawn, with y1 < y0 only the two
-// rows. Equal corners draw one pixel, x0 == x1 one column, y0 == y1 one row.
+// rows. Equal corners draw one pixel; x0 == x1 with y0 <= y1 draws one
+// column, y0 == y1 with x0 <= x1 one row.
 void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour);
 
 // The filled rectangle from (x0, y0) up to, not including, (x1, y1): columns
@@ -29,9 +30,9 @@ void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
 void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour);
 
 // The Bresenham line from (x0, y0) to (x1, y1), both end points included:
-// one pixel on each column, or on each row where the line is steeper than a
-// diagonal, the other coordinate rounded to the nearest pixel of the exact
-// line. A pixel exactly half-way goes to the side of (x1, y1), so the line
-// drawn the other way round can differ in those pixels. Two equal points
-// draw nothing.
+// one pixel on each column from x0 to x1 (on each row from y0 to y1 where
+// the line is steeper than a diagonal), the other coordinate rounded to the
+// nearest pixel of the exact line. Where the exact line passes half-way
+// between two pixels, the one towards (x1, y1) is drawn, so the same line
+// drawn the other way round can differ there. Two equal points draw nothing.
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour);
