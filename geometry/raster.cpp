@@ -18,20 +18,25 @@ namespace {
 // A sloped line pixel by pixel, as the walk goes: each step one pixel along
 // the major axis, and along the minor one too when the error term says so.
 // The line and the target are copies that no pixel store can alias, or the
-// compiler would reload them after every store.
+// compiler would reload them after every store. The line has at least one
+// step inside the buffer.
 void StoreWalked(const raster::Line line, const Target target)
 {
     const raster::LineState start = raster::LineStateAt(line, line.steps.first);
     const Coord a = line.a0 + line.sa * line.steps.first;
     Coord index = line.swapAxes ? target.Index(start.b, a) : target.Index(a, start.b);
+    // One step in the buffer along the major axis, and one along both.
     const Coord along = line.swapAxes ? line.sa * target.Width() : line.sa;
-    const Coord across = line.swapAxes ? line.sb : line.sb * target.Width();
+    const Coord diagonal = along + (line.swapAxes ? line.sb : line.sb * target.Width());
+    const Coord twoA = 2 * line.A;
+    const Coord twoB = 2 * line.B;
     Coord err = start.err;
-    for (Coord k = line.steps.first; k <= line.steps.last; ++k) {
-        const bool moves = raster::LineStep(err, 2 * line.A, 2 * line.B);
+    Coord left = line.steps.last - line.steps.first + 1;
+    do {
+        const bool moves = raster::LineStep(err, twoA, twoB);
         target.Store(index);
-        index += moves ? along + across : along;
-    }
+        index += moves ? diagonal : along;
+    } while (--left > 0);
 }
 
 } // namespace

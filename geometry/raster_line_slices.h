@@ -8,9 +8,12 @@
 namespace raster {
 
 // Sloped lines with fewer pixels inside the buffer than this are walked
-// pixel by pixel instead: on them the slices' set-up, a few 64-bit
-// divisions, costs more than the slices save (measured by
-// glowfield_bench_raster, whose second table times both by length).
+// pixel by pixel instead. Measured with glowfield_bench_raster, whose second
+// table times the slices and DrawLine by length (with this set high, DrawLine
+// walks at every length): up to about 40 pixels the walk is as fast as
+// the slices or faster, their set-up (a few divisions) costing what they
+// save; from 48 on the slices are as fast or faster, 1.1 to 1.35 times at
+// 64 pixels.
 constexpr Coord kSlicesFromPixels = 48;
 
 // Stores the pixels WalkLineSteps(line, ...) visits, a slice at a time. For
