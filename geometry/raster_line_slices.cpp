@@ -4,8 +4,8 @@
 // walk visits): 3 to 6 times faster on 270- to 290-pixel lines whose slices
 // run along rows (57 ns against 172 for the octant's middle slope, 30
 // against 171 at 1:8), 2 to 2.5 times on those whose slices run down
-// columns or diagonals; 1.4 to 1.6 times at 48 pixels; none below about 40,
-// where the set-up costs what the slices save.
+// columns or diagonals; 1.6 to 1.9 times at 64 pixels; against DrawLine's
+// own walk, none below about 50, where the set-up costs what they save.
 // Guarded by tests/geometry/raster_spans_test.cpp, which holds it to the walk
 // of raster_walks.h pixel for pixel.
 //

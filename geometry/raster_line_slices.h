@@ -10,11 +10,11 @@ namespace raster {
 // Sloped lines with fewer pixels inside the buffer than this are walked
 // pixel by pixel instead. Measured with glowfield_bench_raster, whose second
 // table times the slices and DrawLine by length (with this set high, DrawLine
-// walks at every length): up to about 40 pixels the walk is as fast as
-// the slices or faster, their set-up (a few divisions) costing what they
-// save; from 48 on the slices are as fast or faster, 1.1 to 1.35 times at
-// 64 pixels.
-constexpr Coord kSlicesFromPixels = 48;
+// walks at every length): up to 48 pixels DrawLine's walk is as fast as the
+// slices or faster (17.7 to 18.7 ns against 17.8 to 20.5 at 48), their
+// set-up (a few divisions) costing what they save; from 64 on the slices
+// pull ahead.
+constexpr Coord kSlicesFromPixels = 64;
 
 // Stores the pixels WalkLineSteps(line, ...) visits, a slice at a time. For
 // a sloped line (0 < B <= A) with at least one step inside the buffer.
