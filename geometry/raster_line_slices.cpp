@@ -2,8 +2,8 @@
 // fast path of DrawLine for lines of kSlicesFromPixels pixels or more.
 // Measured gain (glowfield_bench_raster, against one store per pixel the
 // walk visits): 3 to 6 times faster on 270- to 290-pixel lines whose slices
-// run along rows (57 ns against 172 for the octant's middle slope, 30
-// against 171 at 1:8), 2 to 2.5 times on those whose slices run down
+// run along rows (44 ns against 135 for the octant's middle slope, 22
+// against 134 at 1:8), 2 to 2.5 times on those whose slices run down
 // columns or diagonals; 1.6 to 1.9 times at 64 pixels; against DrawLine's
 // own walk, none below about 50, where the set-up costs what they save.
 // Guarded by tests/geometry/raster_spans_test.cpp, which holds it to the walk

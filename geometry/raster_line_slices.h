@@ -11,7 +11,7 @@ namespace raster {
 // pixel by pixel instead. Measured with glowfield_bench_raster, whose second
 // table times the slices and DrawLine by length (with this set high, DrawLine
 // walks at every length): up to 48 pixels DrawLine's walk is as fast as the
-// slices or faster (17.7 to 18.7 ns against 17.8 to 20.5 at 48), their
+// slices or faster (17.8 to 19.6 ns against 17.9 to 20.9 at 48), their
 // set-up (a few divisions) costing what they save; from 64 on the slices
 // pull ahead.
 constexpr Coord kSlicesFromPixels = 64;
