@@ -1,6 +1,6 @@
 #include "bench/line_before_spans.h"
 
-#include <glowfield/raster.h>
+#include "geometry/raster_walks.h"
 #include <glowfield/screen.h>
 
 // The code below is DrawLine's walk as it stood before the stores went to
@@ -8,7 +8,8 @@
 // major one, as it was, so that the compiler builds the same two loops.
 namespace {
 
-// The types it used have not changed since; they are taken from raster.h.
+// The types it used have not changed since; they are taken from
+// raster_walks.h.
 using raster::Coord;
 using raster::StepRange;
 
@@ -22,7 +23,7 @@ void WalkMajor(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb, std::int32_
                std::int32_t bSize, Visit&& visit)
 {
     // The steps inside the buffer: the same arithmetic as then, now in
-    // raster.h.
+    // raster_walks.h.
     const StepRange k = raster::InsideSteps(a0, b0, A, B, sa, sb, aSize, bSize);
     if (k.first > k.last)
         return;

@@ -3,11 +3,15 @@
 // the way the primitives stored before they stored spans, and one store per
 // pixel the walks visit today.
 // Also short lines, and shapes reaching a billion pixels outside the buffer,
-// whose cost should follow what is left inside.
+// whose cost should follow what is left inside. A second table times the
+// slices of raster_line_slices.cpp alone against the walk on sloped lines of
+// every length: DrawLine takes the slices from the length where they win.
 
 #include "bench/bench_main.h"
 #include "bench/floors.h"
 #include "bench/line_before_spans.h"
+#include "geometry/raster_line_slices.h"
+#include "geometry/raster_walks.h"
 #include <glowfield/raster.h>
 #include <glowfield/screen.h>
 
@@ -19,12 +23,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const CColor kColour(0x20, 0x80, 0xE0, 0xFF);
 const std::uint32_t kWord = kColour.Packed();
+
+// The target of the short lines: DrawLine as fast as the walk, or faster.
+const char* const kNoSlowerThanTheWalk = "walk / time >= 1";
 
 struct Size {
     std::int32_t width;
@@ -108,6 +116,20 @@ void DrawPixelByPixel(const Shape& s)
         raster::WalkLine(s.x0, s.y0, s.x1, s.y1, w, h, PixelByPixel());
         break;
     }
+}
+
+// DrawLine's slice path on its own, whatever the line's length.
+void DrawSlices(const Shape& s)
+{
+    const raster::Line line =
+        raster::ClipLine(s.x0, s.y0, s.x1, s.y1, g_screen.width, g_screen.height);
+    if (line.steps.first <= line.steps.last)
+        raster::StoreLineSlices(line, raster::Target(kColour));
+}
+
+bool Sloped(const Shape& s)
+{
+    return s.kind == Shape::kLine && s.x0 != s.x1 && s.y0 != s.y1;
 }
 
 // The pixels a shape stores inside the buffer, each counted once.
@@ -201,12 +223,23 @@ struct Case {
     Floor floor;
     Shape floorShape;
     const char* target;
+    bool byLength; // only in the table of sloped lines
 };
 
 std::vector<Case>& Cases()
 {
     static std::vector<Case> cases;
     return cases;
+}
+
+// The shape as the code under test sees it at each call: a value the
+// compiler cannot carry over from one iteration to the next, so whatever
+// depends on it is worked out at every call, as it is for a caller. Without
+// it an inlined walk would have its clipping hoisted out of the timing loop.
+Shape Opaque(Shape s)
+{
+    benchmark::DoNotOptimize(s);
+    return s;
 }
 
 template <class Body> void Register(const std::string& name, Size size, Body body)
@@ -223,13 +256,16 @@ template <class Body> void Register(const std::string& name, Size size, Body bod
 void Add(const std::string& name, Size size, Shape shape, Floor floor = nullptr,
          Shape floorShape = {}, const char* target = "")
 {
-    Cases().push_back({name, size, shape, floor, floorShape, target});
-    Register(name, size, [shape](Frame&) { Draw(shape); });
-    Register("PixelByPixel/" + name, size, [shape](Frame&) { DrawPixelByPixel(shape); });
+    Cases().push_back({name, size, shape, floor, floorShape, target, false});
+    Register(name, size, [shape](Frame&) { Draw(Opaque(shape)); });
+    Register("PixelByPixel/" + name, size, [shape](Frame&) { DrawPixelByPixel(Opaque(shape)); });
     if (shape.kind == Shape::kLine)
         Register("BeforeSpans/" + name, size, [shape](Frame&) {
-            DrawLineBeforeSpans(shape.x0, shape.y0, shape.x1, shape.y1, kColour);
+            const Shape s = Opaque(shape);
+            DrawLineBeforeSpans(s.x0, s.y0, s.x1, s.y1, kColour);
         });
+    if (Sloped(shape))
+        Register("Slices/" + name, size, [shape](Frame&) { DrawSlices(Opaque(shape)); });
     if (floor != nullptr)
         Register("Floor/" + name, size,
                  [size, floor, floorShape,
@@ -237,6 +273,19 @@ void Add(const std::string& name, Size size, Shape shape, Floor floor = nullptr,
                                           : std::vector<std::int64_t>()](Frame& frame) {
                      floor(frame.Words(), size, floorShape, at);
                  });
+}
+
+// A sloped line of the series by length: DrawLine, the walk, the slices and
+// the floor.
+void AddByLength(const std::string& name, Shape shape)
+{
+    Cases().push_back({name, kWindow, shape, FloorList, shape, kNoSlowerThanTheWalk, true});
+    Register(name, kWindow, [shape](Frame&) { Draw(Opaque(shape)); });
+    Register("PixelByPixel/" + name, kWindow, [shape](Frame&) { DrawPixelByPixel(Opaque(shape)); });
+    Register("Slices/" + name, kWindow, [shape](Frame&) { DrawSlices(Opaque(shape)); });
+    Register("Floor/" + name, kWindow, [at = PixelList(shape, kWindow)](Frame& frame) {
+        FloorList(frame.Words(), kWindow, Shape{}, at);
+    });
 }
 
 void AddWithFloor(const std::string& name, Size size, Shape shape, Floor floor, const char* target)
@@ -301,7 +350,28 @@ void RegisterAll()
             kWindow, steep, FloorList, steep, "before / time >= 2");
     }
     for (int o = 0; o < 8; o += 3)
-        Add("DrawLine/" + window + "short/" + octants[o], kWindow, OctantLine(o, 8.0));
+        Add("DrawLine/" + window + "short/" + octants[o], kWindow, OctantLine(o, 8.0), FloorList,
+            OctantLine(o, 8.0), kNoSlowerThanTheWalk);
+    // Sloped lines of every few pixels, where the slices start to pay for
+    // their set-up: at the octants' middle slope, slices along a row (ESE),
+    // against it (WSW) and down a column (NNE); at 2:3, diagonal slices.
+    for (const std::int32_t pixels : {4, 8, 16, 32, 40, 48, 64, 128}) {
+        const std::int32_t c = w / 2;
+        const std::int32_t major = pixels - 1;
+        const auto octant = static_cast<std::int32_t>(std::lround(major * 0.41421356237));
+        const std::int32_t twoThirds = 2 * major / 3;
+        const std::pair<const char*, Shape> lines[] = {
+            {"ESE", {Shape::kLine, c, c, c + major, c + octant}},
+            {"WSW", {Shape::kLine, c, c, c - major, c + octant}},
+            {"NNE", {Shape::kLine, c, c, c + octant, c - major}},
+            {"2:3", {Shape::kLine, c, c, c + major, c + twoThirds}},
+            {"steep 2:3", {Shape::kLine, c, c, c - twoThirds, c - major}},
+        };
+        for (const auto& line : lines)
+            AddByLength("DrawLine/" + window + "pixels/" + std::to_string(pixels) + "/" +
+                            line.first,
+                        line.second);
+    }
 
     // Shapes reaching a billion pixels out of the buffer; what is left inside
     // is a few pixels or one edge, which the floors store.
@@ -329,13 +399,13 @@ void PrintSummary(const BenchTimes& times)
         "\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
         "\nbefore: one store per pixel as the primitives stored before spans (for lines the"
         "\nloop as it was then, its minor step a branch); walk: one store per pixel the walk"
-        "\nin raster.h visits now, and how many times faster the call is than that."
+        "\nin raster_walks.h visits now, and how many times faster the call is than that."
         "\n%-32s %8s %10s %10s %7s %10s %8s %7s  %s\n",
         "case", "pixels", "time", "floor", "x", "before", "speedup", "walk", "target");
     for (const Case& c : Cases()) {
         const double time = Get(times, c.name);
-        if (time <= 0.0)
-            continue; // filtered out of this run
+        if (time <= 0.0 || c.byLength)
+            continue; // filtered out of this run, or in the table below
         const double floor = c.floor != nullptr ? Get(times, "Floor/" + c.name) : 0.0;
         const double walk = Get(times, "PixelByPixel/" + c.name);
         const double beforeSpans = Get(times, "BeforeSpans/" + c.name);
@@ -355,6 +425,27 @@ void PrintSummary(const BenchTimes& times)
         else
             std::printf(" %7s", "-");
         std::printf("  %s\n", c.target);
+    }
+
+    std::printf("\nSloped lines, medians in nanoseconds a call. floor: plain 32-bit stores of the"
+                "\nline's pixels, listed beforehand; walk: one store per pixel the walk visits;"
+                "\nslices: the slices of raster_line_slices.cpp alone, and how many times faster"
+                "\nthan the walk; DrawLine walks below %lld pixels and takes the slices from there,"
+                "\nand how many times faster than the walk it is.\n"
+                "%-32s %8s %10s %10s %10s %7s %10s %7s  %s\n",
+                static_cast<long long>(raster::kSlicesFromPixels), "case", "pixels", "floor",
+                "walk", "slices", "x", "DrawLine", "x", "target");
+    for (const Case& c : Cases()) {
+        const double time = Get(times, c.name);
+        const double floor = Get(times, "Floor/" + c.name);
+        const double walk = Get(times, "PixelByPixel/" + c.name);
+        const double slices = Get(times, "Slices/" + c.name);
+        if (!Sloped(c.shape) || time <= 0.0 || floor <= 0.0 || walk <= 0.0 || slices <= 0.0)
+            continue;
+        std::printf("%-32s %8lld %10.1f %10.1f %10.1f %6.2fx %10.1f %6.2fx  %s\n", c.name.c_str(),
+                    static_cast<long long>(Pixels(c.shape, c.size)), floor * 1e9, walk * 1e9,
+                    slices * 1e9, walk / slices, time * 1e9, walk / time,
+                    c.target == kNoSlowerThanTheWalk ? c.target : "");
     }
 }
 

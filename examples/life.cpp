@@ -72,6 +72,31 @@ private:
 
 } // namespace
 
+// Every cell of the line from (x0, y0) to (x1, y1), both ends included, so
+// a fast stroke leaves no gaps.
+template <class Visit> void WalkCells(int x0, int y0, int x1, int y1, Visit visit)
+{
+    const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int dy = y1 > y0 ? y0 - y1 : y1 - y0;
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        visit(x0, y0);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
 int main(int argc, char* argv[])
 {
     const std::string file = argc > 1 ? argv[1] : "life.png";
@@ -106,7 +131,7 @@ int main(int argc, char* argv[])
                     board.Set(x, y, draw);
             };
             set(g_input.mouseX, g_input.mouseY);
-            raster::WalkLine(lastX, lastY, g_input.mouseX, g_input.mouseY, kWidth, kHeight, set);
+            WalkCells(lastX, lastY, g_input.mouseX, g_input.mouseY, set);
         }
         lastX = g_input.mouseX;
         lastY = g_input.mouseY;

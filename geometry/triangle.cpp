@@ -3,6 +3,8 @@
 #include "geometry/surface.h"
 #include <glowfield/raster.h>
 
+#include "geometry/raster_walks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>

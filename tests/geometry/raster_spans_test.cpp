@@ -1,9 +1,15 @@
-// DrawRect, FillRect and DrawLine store whole rows, columns and slices of
-// a line instead of one pixel per visit of the walks in raster.h. Whatever
-// shape and buffer, the frame buffer they leave must be byte for byte the one
-// that storing each pixel the walk visits leaves, and nothing outside the
-// buffer may change.
+// Guards geometry/raster_line_slices.cpp (DrawLine's slices) and the spans of
+// geometry/raster.cpp: DrawRect, FillRect and DrawLine store whole rows,
+// columns and slices of a line instead of one pixel per visit of the walks in
+// raster_walks.h. Whatever shape and buffer, the frame buffer they leave must
+// be word for word the one that storing each pixel the walk visits leaves,
+// and nothing outside the buffer may change. The slices are also held to the
+// walk on their own, for lines of every length, short ones included, that
+// DrawLine itself walks pixel by pixel.
 
+#include "geometry/raster_line_slices.h"
+#include "geometry/raster_walks.h"
+#include "tests/kit/guarded.h"
 #include "tests/kit/raster_shapes.h"
 #include <glowfield/raster.h>
 
@@ -13,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -30,116 +35,95 @@ using raster_test::kShapes;
 using raster_test::Name;
 using raster_test::Shape;
 
-constexpr std::uint32_t kSentinel = 0x5A3C1E0Fu;
-constexpr std::size_t kGuard = 40;
+// What every pixel holds before the first shape.
+constexpr std::uint32_t kBackground = 0x5A3C1E0Fu;
 
-// A frame buffer with guard words before and after it.
-class Buffer {
-public:
-    Buffer(std::int32_t width, std::int32_t height)
-        : width_(width), height_(height),
-          words_(kGuard + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) +
-                     kGuard,
-                 CColor(kSentinel))
-    {
-    }
-
-    CColor* Pixels() { return words_.data() + kGuard; }
-
-    // "" when both hold the same words, guards included; else where not.
-    std::string Differences(const Buffer& want) const
-    {
-        if (std::memcmp(words_.data(), want.words_.data(), words_.size() * sizeof(CColor)) == 0)
-            return "";
-        std::ostringstream out;
-        int shown = 0;
-        for (std::size_t i = 0; i < words_.size() && shown < 6; ++i) {
-            const std::uint32_t got = words_[i].Packed();
-            const std::uint32_t expected = want.words_[i].Packed();
-            if (got == expected)
-                continue;
-            const long long p = static_cast<long long>(i) - static_cast<long long>(kGuard);
-            if (p < 0 || p >= static_cast<long long>(width_) * height_)
-                out << "guard word " << p;
-            else
-                out << "(" << p % width_ << ", " << p / width_ << ")";
-            out << std::hex << " holds 0x" << got << ", the walk stores 0x" << expected << std::dec
-                << "; ";
-            ++shown;
-        }
-        return out.str();
-    }
-
-private:
-    std::int32_t width_;
-    std::int32_t height_;
-    std::vector<CColor> words_;
-};
-
-// The same shape stored pixel by pixel as the walk visits it.
-void StoreByWalk(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                 std::int32_t width, std::int32_t height, CColor colour, CColor* pixels)
+// DrawLine's slices alone, whatever the line's length; nothing for a line
+// with no sloped step inside the buffer, which DrawLine never gives them.
+void DrawSlices(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    raster_test::WalkShape(
-        shape, x0, y0, x1, y1, width, height, [&](std::int32_t x, std::int32_t y) {
-            pixels[static_cast<std::size_t>(x) +
-                   static_cast<std::size_t>(y) * static_cast<std::size_t>(width)] = colour;
-        });
+    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, g_screen.width, g_screen.height);
+    if (line.B > 0 && line.steps.first <= line.steps.last)
+        raster::StoreLineSlices(line, raster::Target(colour));
 }
 
-// Two buffers of one size: g_screen draws into `drawn`, the walk stores into
-// `walked`. Shapes pile up in both, each in a colour of its own, so a pixel
-// the drawing missed cannot match by an earlier colour.
+// A guarded buffer behind g_screen, which the drawing stores into, and the
+// same pixels stored one by one as the walk visits them. Shapes pile up in
+// both, each in a colour of its own, so a pixel the drawing missed cannot
+// match by an earlier colour.
 class Pair {
 public:
     Pair(std::int32_t width, std::int32_t height)
-        : width_(width), height_(height), drawn_(width, height), walked_(width, height)
+        : width_(width), height_(height), drawn_(width, height, kBackground),
+          walked_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackground)
     {
-        g_screen.width = width;
-        g_screen.height = height;
-        g_screen.pixels = drawn_.Pixels();
+        drawn_.AttachToScreen();
     }
-    ~Pair()
-    {
-        g_screen.pixels = nullptr;
-        g_screen.width = 0;
-        g_screen.height = 0;
-    }
-    Pair(const Pair&) = delete;
-    Pair& operator=(const Pair&) = delete;
 
-    // "" when the drawing left the same buffer as the walk.
+    // "" when the drawing left the same buffer as the walk. `slices` draws
+    // a line with the slices alone instead of DrawLine.
     std::string Check(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                      std::int32_t y1)
+                      std::int32_t y1, bool slices = false)
     {
         // Alpha and every other byte change from shape to shape.
         ++count_;
         const CColor colour(count_ * 0x9E3779B9u);
-        Draw(shape, x0, y0, x1, y1, colour);
-        StoreByWalk(shape, x0, y0, x1, y1, width_, height_, colour, walked_.Pixels());
-        const std::string differences = drawn_.Differences(walked_);
+        if (slices)
+            DrawSlices(x0, y0, x1, y1, colour);
+        else
+            Draw(shape, x0, y0, x1, y1, colour);
+        if (!slices || raster::ClipLine(x0, y0, x1, y1, width_, height_).B > 0)
+            StoreByWalk(shape, x0, y0, x1, y1, testsupport::MemoryWord(colour));
+        const std::string differences = drawn_.Differences(
+            [this](std::int32_t x, std::int32_t y) { return walked_[Index(x, y)]; }, 6);
         if (differences.empty())
             return "";
         std::ostringstream out;
-        out << Name(shape) << '(' << x0 << ", " << y0 << ", " << x1 << ", " << y1 << ") in "
-            << width_ << " x " << height_ << ": " << differences;
+        out << (slices ? "slices of " : "") << Name(shape) << '(' << x0 << ", " << y0 << ", " << x1
+            << ", " << y1 << ") in " << width_ << " x " << height_ << ": " << differences;
+        // Start the next check from equal buffers, so one fault is reported once.
+        drawn_.Fill(kBackground);
+        std::fill(walked_.begin(), walked_.end(), kBackground);
         return out.str();
     }
 
     // Check, counting the shapes that differ and reporting the first ten.
     void Expect(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
     {
-        const std::string wrong = Check(shape, x0, y0, x1, y1);
-        if (!wrong.empty() && failures_++ < 10)
-            ADD_FAILURE() << wrong;
+        Count(Check(shape, x0, y0, x1, y1));
+    }
+    void ExpectSlices(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+    {
+        Count(Check(Shape::kLine, x0, y0, x1, y1, true));
     }
     int Failures() const { return failures_; }
 
 private:
+    std::size_t Index(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(x) +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
+
+    // The same shape stored pixel by pixel as the walk visits it.
+    void StoreByWalk(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                     std::int32_t y1, std::uint32_t word)
+    {
+        raster_test::WalkShape(
+            shape, x0, y0, x1, y1, width_, height_,
+            [&](std::int32_t x, std::int32_t y) { walked_[Index(x, y)] = word; });
+    }
+
+    void Count(const std::string& wrong)
+    {
+        if (!wrong.empty() && failures_++ < 10)
+            ADD_FAILURE() << wrong;
+    }
+
     std::int32_t width_;
     std::int32_t height_;
-    Buffer drawn_;
-    Buffer walked_;
+    testsupport::GuardedBuffer drawn_;
+    std::vector<std::uint32_t> walked_;
     std::uint32_t count_ = 0;
     int failures_ = 0;
 };
@@ -171,8 +155,11 @@ TEST(RasterSpans, EveryShapeOfTheTablesStoresWhatTheWalkStores)
             for (std::int32_t x0 : v)
                 for (std::int32_t y0 : v)
                     for (std::int32_t x1 : v)
-                        for (std::int32_t y1 : v)
+                        for (std::int32_t y1 : v) {
                             pair.Expect(shape, x0, y0, x1, y1);
+                            if (shape == Shape::kLine)
+                                pair.ExpectSlices(x0, y0, x1, y1);
+                        }
         EXPECT_EQ(pair.Failures(), 0) << grid.width << " x " << grid.height;
     }
 }
@@ -224,6 +211,8 @@ TEST_P(RandomShapes, StoreWhatTheWalkStores)
         else if (form == 2 && x0 > kMin / 2 && x0 < kMax / 2 && y0 > kMin / 2 && y0 < kMax / 2)
             y1 = y0 + (x1 / 2 - x0 / 2);
         pair.Expect(shape, x0, y0, x1, y1);
+        if (shape == Shape::kLine)
+            pair.ExpectSlices(x0, y0, x1, y1);
     }
     EXPECT_EQ(pair.Failures(), 0) << size;
 }
@@ -231,10 +220,11 @@ TEST_P(RandomShapes, StoreWhatTheWalkStores)
 INSTANTIATE_TEST_SUITE_P(RasterSpans, RandomShapes, ::testing::ValuesIn(kSizes));
 
 // Lines in a large odd buffer, of every length up to 80, straight, diagonal
-// and in every direction, at slopes that give slices of every length the
-// stores unroll and beyond, either side of half a diagonal (where the slices
-// turn from rows or columns to diagonals), and slopes such as 1:3 and 2:3
-// whose slices are all of one length.
+// and in every direction, drawn by DrawLine and by the slices alone, at
+// slopes that give slices of every length the stores unroll and beyond,
+// either side of half a diagonal (where the slices turn from rows or columns
+// to diagonals), and slopes such as 1:3 and 2:3 whose slices are all of one
+// length.
 TEST(RasterSpans, LinesOfEverySliceLength)
 {
     Pair pair(251, 199);
@@ -253,8 +243,12 @@ TEST(RasterSpans, LinesOfEverySliceLength)
                 const std::int32_t x1 = x0 + (steep ? db : da);
                 const std::int32_t y1 = y0 + (steep ? da : db);
                 pair.Expect(Shape::kLine, x0, y0, x1, y1);
+                pair.ExpectSlices(x0, y0, x1, y1);
                 // The same line reaching in from far outside.
-                pair.Expect(Shape::kLine, x1 - 40 * (x1 - x0), y1 - 40 * (y1 - y0), x1, y1);
+                const std::int32_t far0 = x1 - 40 * (x1 - x0);
+                const std::int32_t far1 = y1 - 40 * (y1 - y0);
+                pair.Expect(Shape::kLine, far0, far1, x1, y1);
+                pair.ExpectSlices(far0, far1, x1, y1);
             }
     EXPECT_EQ(pair.Failures(), 0);
 }

@@ -69,6 +69,8 @@ public:
     // want(x, y); otherwise the first few differences.
     template <class Want> std::string Differences(Want want, int maxListed = 8) const
     {
+        if (Holds(want))
+            return "";
         std::ostringstream out;
         int reported = 0;
         const auto report = [&](const std::string& where, std::uint32_t got, std::uint32_t wanted) {
@@ -96,6 +98,23 @@ public:
     }
 
 private:
+    // Whether Differences has nothing to list: one quick pass, as tests that
+    // compare thousands of pictures need, without building any text.
+    template <class Want> bool Holds(Want want) const
+    {
+        bool same = true;
+        for (std::size_t i = 0; i < kGuardPixels; ++i)
+            same &= MemoryWord(storage_[i]) == kGuardWord &&
+                    MemoryWord(storage_[kGuardPixels + Area() + i]) == kGuardWord;
+        for (std::int32_t y = 0; y < height_; ++y) {
+            const CColor* row = storage_.data() + kGuardPixels +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+            for (std::int32_t x = 0; x < width_; ++x)
+                same &= MemoryWord(row[x]) == want(x, y);
+        }
+        return same;
+    }
+
     std::size_t Area() const
     {
         return static_cast<std::size_t>(width_ < 0 ? 0 : width_) *

@@ -3,6 +3,7 @@
 // The three raster shapes as one value, for tests that run the same check
 // over all of them: the drawing function and its walk.
 
+#include "geometry/raster_walks.h"
 #include <glowfield/raster.h>
 
 #include <cstdint>

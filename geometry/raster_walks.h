@@ -1,0 +1,257 @@
+#pragma once
+
+// The pixel walks behind DrawRect, FillRect and DrawLine of
+// <glowfield/raster.h>, for any buffer size: each calls visit(x, y) for every
+// pixel of the shape inside 0 <= x < width, 0 <= y < height, in the order the
+// drawing rules store them. They define which pixels a shape covers; tests
+// watch the order with a visitor that records. Internal to the library, its
+// tests and its benchmarks; not installed.
+//
+// Each walk is built on a clipped description of its shape (ClipOutline,
+// ClipFill, ClipLine and LineStateAt below): the rows, columns and line steps
+// that lie inside the buffer. The drawing functions store those same rows,
+// columns and steps as whole spans (raster.cpp) or, for long sloped lines, as
+// slices (raster_line_slices.cpp), so they cover exactly the pixels the walks
+// visit; only the order of stores within a call differs, which no pixel can
+// show.
+
+#include <algorithm>
+#include <cstdint>
+
+namespace raster {
+
+using Coord = std::int64_t;
+
+// Pixels [first, last] of one axis that fall inside [0, size).
+inline Coord ClipLow(Coord first)
+{
+    return std::max<Coord>(first, 0);
+}
+inline Coord ClipHigh(Coord last, std::int32_t size)
+{
+    return std::min<Coord>(last, Coord{size} - 1);
+}
+inline bool Inside(Coord v, std::int32_t size)
+{
+    return v >= 0 && v < size;
+}
+
+// The outline inside the buffer: rows y0 and y1 over columns
+// [xFirst, xLast] where `top` and `bottom` say, then columns x0 and x1 over
+// rows [yFirst, yLast] where `left` and `right` say. An empty range is
+// first > last.
+struct Outline {
+    Coord xFirst, xLast;
+    bool top, bottom;
+    Coord yFirst, yLast;
+    bool left, right;
+};
+
+inline Outline ClipOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                           std::int32_t width, std::int32_t height)
+{
+    Outline o;
+    // x0 > x1 drops the rows; the clipped range is then empty as well.
+    o.top = x0 <= x1 && Inside(y0, height);
+    o.bottom = x0 <= x1 && Inside(y1, height);
+    o.xFirst = ClipLow(x0);
+    o.xLast = ClipHigh(x1, width);
+    o.left = Inside(x0, width);
+    o.right = Inside(x1, width);
+    o.yFirst = ClipLow(Coord{y0} + 1);
+    o.yLast = ClipHigh(Coord{y1} - 1, height);
+    return o;
+}
+
+template <class Visit>
+void WalkRectOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                     std::int32_t width, std::int32_t height, Visit&& visit)
+{
+    const Outline o = ClipOutline(x0, y0, x1, y1, width, height);
+    if (o.top || o.bottom) {
+        for (Coord x = o.xFirst; x <= o.xLast; ++x) {
+            const auto cx = static_cast<std::int32_t>(x);
+            if (o.top)
+                visit(cx, y0);
+            if (o.bottom)
+                visit(cx, y1);
+        }
+    }
+    if (o.left || o.right) {
+        for (Coord y = o.yFirst; y <= o.yLast; ++y) {
+            const auto cy = static_cast<std::int32_t>(y);
+            if (o.left)
+                visit(x0, cy);
+            if (o.right)
+                visit(x1, cy);
+        }
+    }
+}
+
+// The filled rectangle inside the buffer: rows [yFirst, yLast], each over
+// columns [xFirst, xLast]; empty when either range is.
+struct Box {
+    Coord xFirst, xLast;
+    Coord yFirst, yLast;
+};
+
+inline Box ClipFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                    std::int32_t width, std::int32_t height)
+{
+    return {ClipLow(x0), ClipHigh(Coord{x1} - 1, width), ClipLow(y0),
+            ClipHigh(Coord{y1} - 1, height)};
+}
+
+template <class Visit>
+void WalkRectFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                  std::int32_t width, std::int32_t height, Visit&& visit)
+{
+    const Box box = ClipFill(x0, y0, x1, y1, width, height);
+    for (Coord y = box.yFirst; y <= box.yLast; ++y)
+        for (Coord x = box.xFirst; x <= box.xLast; ++x)
+            visit(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+}
+
+// The steps k = 0 .. length - a pixel's distance from a0 along the axis - at
+// which a0 + step * k lies in [0, size). Empty when first > last.
+struct StepRange {
+    Coord first;
+    Coord last;
+};
+
+inline StepRange MajorSteps(Coord a0, int step, Coord length, std::int32_t size)
+{
+    // a0 + step * k in [0, size - 1]  <=>  k in [lo, hi]
+    const Coord lo = step > 0 ? -a0 : a0 - (Coord{size} - 1);
+    const Coord hi = step > 0 ? (Coord{size} - 1) - a0 : a0;
+    return {std::max<Coord>(lo, 0), std::min<Coord>(hi, length)};
+}
+
+// A line as the walk along its major axis a sees it, with the minor axis b:
+// A >= B >= 0 and A > 0, and the pixel at step k has a = a0 + sa * k and
+// b = b0 + sb * m(k), where m(k) = floor((2Bk + A) / 2A) is how often the
+// error term has stepped b so far. `swapAxes` says a is y. `steps` are the
+// steps whose pixel lies inside the buffer (empty for a line that misses it,
+// and for two equal points). Horizontal and vertical lines are the lines
+// with B == 0.
+struct Line {
+    Coord a0, b0, A, B;
+    int sa, sb;
+    bool swapAxes;
+    StepRange steps;
+};
+
+// The walk's state at the start of a step: the minor coordinate and the
+// error term before that step adds 2B.
+struct LineState {
+    Coord b;
+    Coord err;
+};
+
+// Knowing m in closed form lets the walk start at the first step inside the
+// buffer and stop at the last, so the part outside costs nothing.
+inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb,
+                             std::int32_t aSize, std::int32_t bSize)
+{
+    StepRange k = MajorSteps(a0, sa, A, aSize);
+    if (k.first > k.last)
+        return k;
+    // Minor steps m that keep b inside [0, bSize), turned into steps k.
+    if (B == 0) {
+        if (!Inside(b0, bSize))
+            return {1, 0};
+        return k;
+    }
+    const StepRange m = MajorSteps(b0, sb, B, bSize);
+    if (m.first > m.last)
+        return {1, 0};
+    // With A, B < 2^32 every product here fits in 64 unsigned bits.
+    const auto uA = static_cast<std::uint64_t>(A);
+    const auto uB = static_cast<std::uint64_t>(B);
+    if (m.first > 0) {
+        // First k with m(k) >= m.first: B*k >= A*m.first - floor(A/2).
+        const std::uint64_t need = uA * static_cast<std::uint64_t>(m.first) - uA / 2;
+        k.first = std::max<Coord>(k.first, static_cast<Coord>((need + uB - 1) / uB));
+    }
+    if (m.last < B) {
+        // Last k with m(k) <= m.last: B*k <= A*m.last + ceil(A/2) - 1.
+        const std::uint64_t room = uA * static_cast<std::uint64_t>(m.last) + (uA + 1) / 2 - 1;
+        k.last = std::min<Coord>(k.last, static_cast<Coord>(room / uB));
+    }
+    return k;
+}
+
+inline Line ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                     std::int32_t width, std::int32_t height)
+{
+    const Coord dx = Coord{x1} - x0;
+    const Coord dy = Coord{y1} - y0;
+    const int sx = (dx > 0) - (dx < 0);
+    const int sy = (dy > 0) - (dy < 0);
+    const Coord ax = dx < 0 ? -dx : dx;
+    const Coord ay = dy < 0 ? -dy : dy;
+    Line line;
+    if (dx == 0 && dy == 0) {
+        line = {x0, y0, 0, 0, 0, 0, false, {1, 0}}; // two equal points draw nothing
+    } else if (ax >= ay) {
+        line = {x0, y0, ax, ay, sx, sy, false, {}};
+        line.steps = InsideSteps(x0, y0, ax, ay, sx, sy, width, height);
+    } else {
+        line = {y0, x0, ay, ax, sy, sx, true, {}};
+        line.steps = InsideSteps(y0, x0, ay, ax, sy, sx, height, width);
+    }
+    return line;
+}
+
+// The state at the start of step k, as the walk from step 0 leaves it: with
+// B*k = q*A + r, m = q + (2r >= A) and err = 2r - A - 2A*(2r >= A).
+inline LineState LineStateAt(const Line& line, Coord k)
+{
+    if (line.B == 0 || k == 0)
+        return {line.b0, -line.A};
+    const std::uint64_t product =
+        static_cast<std::uint64_t>(line.B) * static_cast<std::uint64_t>(k);
+    const auto q = static_cast<Coord>(product / static_cast<std::uint64_t>(line.A));
+    const auto r = static_cast<Coord>(product % static_cast<std::uint64_t>(line.A));
+    const Coord carry = 2 * r >= line.A ? 1 : 0;
+    return {line.b0 + line.sb * (q + carry), 2 * r - line.A - 2 * line.A * carry};
+}
+
+// One step of the error term: adds 2B and says whether the minor coordinate
+// moves on after this step's pixel, taking 2A off when it does.
+inline bool LineStep(Coord& err, Coord twoA, Coord twoB)
+{
+    err += twoB;
+    const bool moves = err >= 0;
+    err -= moves ? twoA : 0;
+    return moves;
+}
+
+// The steps of a clipped line, from line.steps.first to line.steps.last.
+template <class Visit> void WalkLineSteps(const Line& line, Visit&& visit)
+{
+    if (line.steps.first > line.steps.last)
+        return;
+    LineState s = LineStateAt(line, line.steps.first);
+    const Coord twoA = 2 * line.A;
+    const Coord twoB = 2 * line.B;
+    for (Coord k = line.steps.first, a = line.a0 + line.sa * k; k <= line.steps.last;
+         ++k, a += line.sa) {
+        const bool moves = LineStep(s.err, twoA, twoB);
+        if (line.swapAxes)
+            visit(static_cast<std::int32_t>(s.b), static_cast<std::int32_t>(a));
+        else
+            visit(static_cast<std::int32_t>(a), static_cast<std::int32_t>(s.b));
+        if (moves)
+            s.b += line.sb;
+    }
+}
+
+template <class Visit>
+void WalkLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              std::int32_t width, std::int32_t height, Visit&& visit)
+{
+    WalkLineSteps(ClipLine(x0, y0, x1, y1, width, height), visit);
+}
+
+} // namespace raster
