@@ -30,6 +30,12 @@ function(glowfield_warnings target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow
       -Wsign-conversion -Wold-style-cast -Wcast-qual $<$<BOOL:${GLOWFIELD_WERROR}>:-Werror>)
+    # GCC's flow analysis under the sanitizers reports uninitialised reads in
+    # the standard library's own headers (std::regex, std::function) that
+    # the plain build does not see: shown, but not fatal there.
+    if(GLOWFIELD_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 
