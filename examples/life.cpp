@@ -73,8 +73,7 @@ private:
 // Every cell of the line from (x0, y0) to (x1, y1), both ends included, the
 // cells DrawLine would pick: one step along the longer axis at a time, and
 // one along the shorter as well whenever the error term reaches zero.
-template <class Visit>
-void ForEachCellOnLine(int x0, int y0, int x1, int y1, Visit visit)
+template <class Visit> void ForEachCellOnLine(int x0, int y0, int x1, int y1, Visit visit)
 {
     const int ax = x1 > x0 ? x1 - x0 : x0 - x1;
     const int ay = y1 > y0 ? y1 - y0 : y0 - y1;
