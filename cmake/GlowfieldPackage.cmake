@@ -99,7 +99,12 @@ if(GLOWFIELD_WINDOWS_SDK)
 endif()
 
 # --- the programs ----------------------------------------------------------------
-foreach(program glowfield glowfield_lines glowfield_boxes)
+# The program and the examples (GLOWFIELD_EXAMPLES, from examples/CMakeLists.txt).
+set(glowfield_programs glowfield)
+foreach(example ${GLOWFIELD_EXAMPLES})
+  list(APPEND glowfield_programs glowfield_${example})
+endforeach()
+foreach(program ${glowfield_programs})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
   endif()
@@ -156,7 +161,7 @@ endif()
 # The program's and the examples' pages with their scripts, at the top; the
 # benchmarks' pages stay in the build.
 if(EMSCRIPTEN)
-  foreach(program glowfield glowfield_lines glowfield_boxes)
+  foreach(program ${glowfield_programs})
     if(TARGET ${program})
       if(program STREQUAL "glowfield")
         set(page index)
@@ -225,7 +230,7 @@ if(GLOWFIELD_GZIP)
   endif()
 
   # Manual pages of the programs, compressed as man and Debian expect.
-  foreach(program glowfield glowfield_lines glowfield_boxes)
+  foreach(program ${glowfield_programs})
     if(TARGET ${program})
       set(page "${PROJECT_BINARY_DIR}/man/${program}.1")
       configure_file("${PROJECT_SOURCE_DIR}/docs/man/${program}.1" "${page}" COPYONLY)
@@ -282,8 +287,9 @@ set(CPACK_DEBIAN_GLOWFIELD_DESCRIPTION
 "real-time software-rendered distance shading on SDL2
 Glowfield opens a 600 x 600 window and, frame after frame, shades every
 pixel of a CPU frame buffer by its distance from the centre, until the
-window is closed. Two small example programs draw lines and boxes with
-the mouse.")
+window is closed. Small example programs beside it: lines and boxes
+drawn with the mouse, two-player pong, the game of life, a plasma
+effect, a paint program and bouncing sprites.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libglowfield-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # Static libraries and headers that use SDL2's: what shlibdeps cannot see.

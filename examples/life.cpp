@@ -70,32 +70,33 @@ private:
     std::vector<std::uint8_t> cells_;
 };
 
-} // namespace
-
-// Every cell of the line from (x0, y0) to (x1, y1), both ends included, so
-// a fast stroke leaves no gaps.
-template <class Visit> void WalkCells(int x0, int y0, int x1, int y1, Visit visit)
+// Every cell of the line from (x0, y0) to (x1, y1), both ends included, the
+// cells DrawLine would pick: one step along the longer axis at a time, and
+// one along the shorter as well whenever the error term reaches zero.
+template <class Visit> void ForEachCellOnLine(int x0, int y0, int x1, int y1, Visit visit)
 {
-    const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
-    const int dy = y1 > y0 ? y0 - y1 : y1 - y0;
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
+    const int ax = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int ay = y1 > y0 ? y1 - y0 : y0 - y1;
+    const int sx = x1 < x0 ? -1 : 1;
+    const int sy = y1 < y0 ? -1 : 1;
+    const bool alongX = ax >= ay;
+    const int along = alongX ? ax : ay;
+    const int across = alongX ? ay : ax;
+    int error = -along;
+    for (int step = 0; step <= along; ++step) {
         visit(x0, y0);
-        if (x0 == x1 && y0 == y1)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
+        error += 2 * across;
+        const bool turns = error >= 0;
+        if (turns)
+            error -= 2 * along;
+        if (alongX || turns)
             x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
+        if (!alongX || turns)
             y0 += sy;
-        }
     }
 }
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -126,12 +127,10 @@ int main(int argc, char* argv[])
             lastY = g_input.mouseY;
         }
         if (draw || erase) {
-            auto set = [&](std::int32_t x, std::int32_t y) {
+            ForEachCellOnLine(lastX, lastY, g_input.mouseX, g_input.mouseY, [&](int x, int y) {
                 if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
                     board.Set(x, y, draw);
-            };
-            set(g_input.mouseX, g_input.mouseY);
-            WalkCells(lastX, lastY, g_input.mouseX, g_input.mouseY, set);
+            });
         }
         lastX = g_input.mouseX;
         lastY = g_input.mouseY;

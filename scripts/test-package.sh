@@ -84,10 +84,20 @@ prefix=$tmp/prefix
 # Stripped, as the release's programs are.
 cmake --install "$release_build" --prefix "$prefix" --strip >/dev/null
 
+# The examples' names, one a line, from their sources: examples/<name>.cpp
+# is installed as bin/glowfield_<name>, with its manual page.
+example_names() {
+  local f
+  for f in examples/*.cpp; do
+    f=${f##*/}
+    echo "${f%.cpp}"
+  done
+}
+
 expected_files() {
   local h
-  printf '%s\n' bin/glowfield bin/glowfield_lines bin/glowfield_boxes \
-    share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
+  example_names | sed 's|^|bin/glowfield_|'
+  printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
     "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/pkgconfig/glowfield.pc"
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
@@ -233,9 +243,10 @@ else
       --output-on-failure --no-tests=error --output-junit "$tmp/junit-deb.xml" || true
     tally_junit "$tmp/junit-deb.xml"
     dpkg -L glowfield >"$tmp/dpkg-glowfield"
+    examples=$(example_names | paste -sd '|')
     check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages and /usr/share/doc/glowfield" \
       only_lines_matching "$tmp/dpkg-glowfield" \
-      '/\.|/usr|/usr/bin|/usr/bin/glowfield(_lines|_boxes)?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(_lines|_boxes)?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?'
+      "/\.|/usr|/usr/bin|/usr/bin/glowfield(_($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(_($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?"
   fi
 
   installed_debs=(glowfield libglowfield-dev)

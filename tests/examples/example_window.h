@@ -1,8 +1,9 @@
 #pragma once
 
-// What the tests of the games and effects share: one example on its own X
-// server with the keyboard given to its window, the built-in font's text read
-// back off a capture, and the documentation's pictures.
+// What the example tests share: an example on its own X server, driven with
+// real input, reading the text its window shows (cell by cell against the
+// built-in font's glyphs drawn here with DrawText), and keeping a capture as
+// a PNG for the documentation.
 
 #include "tests/harness/process.h"
 #include "tests/harness/timeouts.h"
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,128 +28,141 @@ namespace testsupport {
 // Generous: it only matters when something hangs, or under a sanitizer.
 constexpr std::chrono::milliseconds kExampleTimeout = Scaled(std::chrono::seconds(30));
 
+// The colour as a capture shows it: 0xRRGGBB.
 inline std::uint32_t Rgb(CColor c)
 {
     return c.Packed() & 0xFFFFFFu;
 }
 
-// A capture as an opaque image, for saving and for comparing with pictures
-// drawn by the framework.
-inline CImage ToImage(const WindowImage& capture)
+// What a cell that shows no glyph exactly reads as.
+constexpr char kNoGlyph = '\x7F';
+
+// The text in `cells` cells from (x, y), drawn in `ink` over `paper` and
+// shown `scale` times its size: each cell reads as the printable character
+// (' ' to '~') whose glyph it shows exactly, or as kNoGlyph. A cell that
+// falls off the window reads as kNoGlyph too.
+inline std::string ReadText(const WindowImage& image, int x, int y, int cells, CColor ink,
+                            CColor paper, int scale = 1)
 {
-    CImage image(capture.width, capture.height);
-    for (int y = 0; y < capture.height; ++y)
-        for (int x = 0; x < capture.width; ++x)
-            image.SetPixel(x, y, CColor(0xFF000000u | capture.At(x, y)));
-    return image;
+    // One cell of every printable character, drawn once.
+    static const std::vector<CImage> glyphs = [] {
+        std::vector<CImage> all;
+        for (char c = ' '; c <= '~'; ++c) {
+            CImage cell(kTextAdvance, kTextLineHeight, CColor(0, 0, 0, 0));
+            const char text[2] = {c, '\0'};
+            DrawText(cell, 0, 0, text, CColor(255, 255, 255, 255));
+            all.push_back(cell);
+        }
+        return all;
+    }();
+    std::string text;
+    for (int i = 0; i < cells; ++i) {
+        const int left = x + i * kTextAdvance * scale;
+        char found = kNoGlyph;
+        if (left >= 0 && y >= 0 && left + kTextAdvance * scale <= image.width &&
+            y + kTextLineHeight * scale <= image.height) {
+            for (std::size_t g = 0; g < glyphs.size() && found == kNoGlyph; ++g) {
+                bool same = true;
+                for (int py = 0; py < kTextLineHeight * scale && same; ++py)
+                    for (int px = 0; px < kTextAdvance * scale && same; ++px) {
+                        const bool set = glyphs[g].GetPixel(px / scale, py / scale).a != 0;
+                        same = image.At(left + px, y + py) == Rgb(set ? ink : paper);
+                    }
+                if (same)
+                    found = static_cast<char>(' ' + static_cast<int>(g));
+            }
+        }
+        text += found;
+    }
+    return text;
 }
 
-// With GLOWFIELD_DOC_SHOTS naming a folder, the capture goes there as
-// `name`, the picture of the documentation: all of it, or its top-left
-// width x height pixels.
-inline void SaveDocShot(const WindowImage& capture, const std::string& name, int width = 0,
+// The capture as an opaque image.
+inline CImage ToImage(const WindowImage& image)
+{
+    CImage out(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            out.SetPixel(x, y, CColor(0xFF000000u | image.At(x, y)));
+    return out;
+}
+
+// With GLOWFIELD_DOC_SHOTS naming a folder, the capture goes there as the
+// PNG `name`: how the pictures of the documentation are taken. All of it, or
+// its top-left width x height pixels.
+inline void SaveDocShot(const WindowImage& image, const std::string& name, int width = 0,
                         int height = 0)
 {
     const char* folder = std::getenv("GLOWFIELD_DOC_SHOTS");
     if (folder == nullptr || *folder == '\0')
         return;
-    const CImage whole = ToImage(capture);
+    const CImage whole = ToImage(image);
     CImage shot(width > 0 ? width : whole.width, height > 0 ? height : whole.height);
     DrawImage(shot, 0, 0, whole);
     std::string error;
     EXPECT_TRUE(shot.SavePng((std::string(folder) + "/" + name).c_str(), &error)) << error;
 }
 
-// The text in `colour` in the built-in font, shown `scale` times its size,
-// that starts with the cell whose top-left window pixel is (x, y): cell after
-// cell, each the one printable character whose glyph it shows exactly (the
-// rest of the cell in any other colour), up to the first that is none or
-// the third space in a row; trailing spaces are dropped.
-inline std::string ReadText(const WindowImage& capture, int x, int y, CColor colour, int scale = 1)
-{
-    std::string text;
-    for (int cx = x;; cx += kTextAdvance * scale) {
-        std::optional<char> found;
-        for (char c = ' '; c <= '~' && !found; ++c) {
-            CImage glyph(kTextAdvance, kTextLineHeight, CColor(0, 0, 0, 0));
-            const char one[2] = {c, '\0'};
-            DrawText(glyph, 0, 0, one, colour);
-            bool same = true;
-            for (int gy = 0; gy < kTextLineHeight && same; ++gy)
-                for (int gx = 0; gx < kTextAdvance && same; ++gx) {
-                    const int wx = cx + gx * scale;
-                    const int wy = y + gy * scale;
-                    if (wx >= capture.width || wy >= capture.height) {
-                        same = false;
-                        break;
-                    }
-                    const bool set = glyph.GetPixel(gx, gy).a != 0;
-                    same = set == (capture.At(wx, wy) == Rgb(colour));
-                }
-            if (same)
-                found = c;
-        }
-        if (found)
-            text += *found;
-        if (!found || (text.size() >= 3 && text.compare(text.size() - 3, 3, "   ") == 0)) {
-            while (!text.empty() && text.back() == ' ')
-                text.pop_back();
-            return text;
-        }
-    }
-}
+using Check = std::function<std::string(const WindowImage&)>;
 
-// One example on its own X server, the window found by its title.
+// An example on its own X server, its window found by title. The pointer
+// starts off the window, so the example sees no motion until the test moves
+// it. No window manager gives the window the keyboard: the first WaitFor
+// that finds it as wanted takes the keyboard for it.
 class ExampleWindow {
 public:
-    ExampleWindow(std::vector<std::string> argv, std::string title)
-        : title_(std::move(title)), run_(WindowRun::Options{std::move(argv), {}, false, {}})
+    ExampleWindow(std::string title, std::vector<std::string> argv, Env env = {})
+        : title_(std::move(title)),
+          run_(WindowRun::Options{std::move(argv), std::move(env), false, {{1010, 760}}})
     {
     }
 
-    // Polls the window until `differences` of a capture is "" and gives the
-    // keyboard to it; "" then, else what differed last. `shot` is the
-    // accepted capture.
-    std::string WaitFor(const std::function<std::string(const WindowImage&)>& differences,
-                        WindowImage* shot = nullptr)
+    // Polls the window until `check` finds nothing wrong: "" then, and
+    // Shown() is that capture; else what was wrong last.
+    std::string WaitFor(const Check& check)
     {
-        WindowImage accepted;
         const std::string result = run_.WaitForPicture(
             title_,
             [&](const WindowImage& image) {
-                std::string d = differences(image);
-                if (d.empty())
-                    accepted = image;
-                return d;
+                std::string wrong = check(image);
+                if (wrong.empty())
+                    shown_ = image;
+                return wrong;
             },
             kExampleTimeout);
         if (result.empty() && !focused_) {
-            run_.Xdotool({"windowfocus", "--sync", std::to_string(run_.Window())});
+            Xdotool({"windowfocus", "--sync", std::to_string(run_.Window())});
             focused_ = true;
         }
-        if (shot != nullptr)
-            *shot = accepted;
         return result;
     }
+    const WindowImage& Shown() const { return shown_; }
 
-    // xdotool with these arguments: "key", "space"; "keydown", "w", ...
-    void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
+    void Key(const std::string& key) { Xdotool({"key", key}); }
+    void KeyDown(const std::string& key) { Xdotool({"keydown", key}); }
+    void KeyUp(const std::string& key) { Xdotool({"keyup", key}); }
+    void Type(const std::string& text) { Xdotool({"type", text}); }
+    void Click(int button) { Xdotool({"click", std::to_string(button)}); }
     void MoveTo(int x, int y) { run_.MoveTo(x, y); }
     void Press(int button) { run_.Press(button); }
     void Release(int button) { run_.Release(button); }
+    void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
 
     // The close request a window manager sends, and the end.
     ProcessResult Close() { return run_.Close(kExampleTimeout); }
+    // The end, however it comes.
+    ProcessResult Wait() { return run_.Program().Wait(kExampleTimeout); }
     // Escape, and the end.
     ProcessResult Escape()
     {
-        run_.Xdotool({"key", "Escape"});
-        return run_.Program().Wait(kExampleTimeout);
+        Key("Escape");
+        return Wait();
     }
 
 private:
     std::string title_;
     WindowRun run_;
+    WindowImage shown_;
     bool focused_ = false;
 };
 

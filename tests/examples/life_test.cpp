@@ -103,14 +103,14 @@ Cells Glider(int x, int y)
 class Life {
 public:
     explicit Life(const std::string& board = "board.png")
-        : board_(dir_.File(board)), window_({GLOWFIELD_EXAMPLE_LIFE_PATH, board_}, "Glowfield life")
+        : board_(dir_.File(board)), window_("Glowfield life", {GLOWFIELD_EXAMPLE_LIFE_PATH, board_})
     {
     }
 
-    std::string WaitFor(const Cells& cells, WindowImage* shot = nullptr)
+    std::string WaitFor(const Cells& cells)
     {
         return window_.WaitFor(
-            [&](const WindowImage& capture) { return Differences(cells, capture); }, shot);
+            [&](const WindowImage& capture) { return Differences(cells, capture); });
     }
     // A left (1) or right (3) click on the cell, waiting for `after`.
     std::string Click(int x, int y, int button, const Cells& after)
@@ -178,8 +178,7 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
             wrong += saved.GetPixel(x, y).Packed() != CellColour(eighth, x, y).Packed();
     EXPECT_EQ(wrong, 0) << "pixels of the saved board";
 
-    WindowImage shot;
-    ASSERT_EQ(life.WaitFor(eighth, &shot), "");
+    ASSERT_EQ(life.WaitFor(eighth), "");
     const ProcessResult result = life.Window().Escape();
     ASSERT_TRUE(result.exited) << result.Describe();
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -217,14 +216,13 @@ TEST(LifeExample, DragsDrawLinesOfCellsTheRightButtonErasesAndCClears)
     ASSERT_EQ(life.WaitFor(cells), "");
     w.Release(3);
 
-    WindowImage shot;
     const Cells glider = Glider(10, 8);
     for (const auto& cell : glider) {
         cells.insert(cell);
         ASSERT_EQ(life.Click(cell.first, cell.second, 1, cells), "");
     }
-    ASSERT_EQ(life.WaitFor(cells, &shot), "");
-    SaveDocShot(shot, "example-life.png");
+    ASSERT_EQ(life.WaitFor(cells), "");
+    SaveDocShot(w.Shown(), "example-life.png");
 
     ASSERT_EQ(life.Key("c", {}), "");
     ExpectCleanExit(w.Close());

@@ -4,7 +4,7 @@
 // read back and loaded again, a failed load's message, and the end with
 // status 0 on Escape and on a close request.
 
-#include "tests/examples/paint_window.h"
+#include "tests/examples/example_window.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process.h"
 #include "tests/harness/timeouts.h"
@@ -259,7 +259,6 @@ TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
         return wrong.empty() ? StatusReads(Status("brush", 4) + "file: " + file)(image) : wrong;
     }),
               "");
-    run.Focus();
 
     // Red, and the wheel turned up six steps: radius 10.
     run.Key("2");
@@ -309,7 +308,6 @@ TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
     // for the documentation.
     PaintRun run({"picture.png"});
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: picture.png")), "");
-    run.Focus();
 
     // A blue line of the brush's radius, dragged from the lower left.
     // The colour first: once the tool shows on the bar, both keys are seen.
@@ -399,7 +397,6 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     const std::string file = dir.File("picture.png");
     PaintRun run({file});
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
-    run.Focus();
 
     run.Key("x");
     ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
@@ -476,7 +473,6 @@ TEST_P(PaintFailedLoad, SaysWhyAndPaintingGoesOn)
     PaintRun run(c.fromEnvironment ? std::vector<std::string>{} : std::vector<std::string>{file},
                  c.fromEnvironment ? Env{{"GLOWFIELD_PAINT_FILE", file}} : Env{});
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: " + file)), "");
-    run.Focus();
 
     const Point dot = {320, 200};
     run.MoveTo(dot);

@@ -23,6 +23,7 @@ constexpr int kHeight = 480;
 constexpr int kBoxWidth = 120;
 constexpr int kBoxHeight = 20;
 const CColor kText(255, 255, 255, 255);
+const CColor kBox(0, 0, 0, 255);
 
 // The waves and the colours, written out once more.
 std::uint32_t Wave(std::uint32_t phase)
@@ -41,10 +42,20 @@ std::uint32_t Expected(std::uint32_t x, std::uint32_t y, std::uint32_t t)
     return Wave(v + t) << 16 | Wave(v + 85) << 8 | Wave(2 * v + 170);
 }
 
+// The readout's line from (4, y), white on the box's black, without the
+// spaces that fill the box after it.
+std::string Readout(const WindowImage& capture, int y)
+{
+    std::string line = ReadText(capture, 4, y, (kBoxWidth - 4) / kTextAdvance, kText, kBox);
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 // The frame number the readout shows, -1 without one.
 long long FrameNumber(const WindowImage& capture)
 {
-    const std::string line = ReadText(capture, 4, 2, kText);
+    const std::string line = Readout(capture, 2);
     std::smatch m;
     if (!std::regex_match(line, m, std::regex("frame ([0-9]{1,10})")))
         return -1;
@@ -60,7 +71,7 @@ std::string Differences(const WindowImage& capture, long long* frame)
                std::to_string(capture.height);
     const long long n = FrameNumber(capture);
     if (n < 0)
-        return "no frame number in '" + ReadText(capture, 4, 2, kText) + "'";
+        return "no frame number in '" + Readout(capture, 2) + "'";
     const auto t = static_cast<std::uint32_t>(n);
     std::ostringstream out;
     int count = 0;
@@ -87,14 +98,14 @@ std::string Differences(const WindowImage& capture, long long* frame)
 
 class Plasma {
 public:
-    Plasma() : window_({GLOWFIELD_EXAMPLE_PLASMA_PATH}, "Glowfield plasma") {}
+    Plasma() : window_("Glowfield plasma", {GLOWFIELD_EXAMPLE_PLASMA_PATH}) {}
 
     // Waits for a frame that is what it says; its number, -1 if none came.
-    long long Frame(WindowImage* shot = nullptr)
+    long long Frame()
     {
         long long n = -1;
         const std::string d =
-            window_.WaitFor([&](const WindowImage& c) { return Differences(c, &n); }, shot);
+            window_.WaitFor([&](const WindowImage& c) { return Differences(c, &n); });
         EXPECT_EQ(d, "");
         return d.empty() ? n : -1;
     }
@@ -156,9 +167,9 @@ TEST(PlasmaExample, PFreezesAFrameTheArrowsStepItAndEscapeEndsWithStatusZero)
     ASSERT_EQ(plasma.WaitForFrame(frozen + 1), "");
 
     // The readout's second line: the frame rate and the frame time.
-    WindowImage shot;
-    ASSERT_EQ(plasma.Frame(&shot), frozen + 1);
-    const std::string rate = ReadText(shot, 4, 10, kText);
+    ASSERT_EQ(plasma.Frame(), frozen + 1);
+    const WindowImage& shot = plasma.Window().Shown();
+    const std::string rate = Readout(shot, 10);
     EXPECT_TRUE(std::regex_match(rate, std::regex("[1-9][0-9]* fps [0-9]+\\.[0-9]{2} ms"))) << rate;
     SaveDocShot(shot, "example-plasma.png", kWidth / 2,
                 kHeight / 2); // smooth colours make big files

@@ -72,19 +72,19 @@ std::string Differences(const CImage& expected, const WindowImage& capture)
         }
     if (count > 0)
         out << count << " pixels differ; score reads '"
-            << ReadText(capture, 276, 16, kScore, kScale) << "'";
+            << ReadText(capture, 276, 16, 2, kScore, kBackground, kScale) << "'";
     return out.str();
 }
 
 class Pong {
 public:
-    Pong() : window_({GLOWFIELD_EXAMPLE_PONG_PATH}, "Glowfield pong") {}
+    Pong() : window_("Glowfield pong", {GLOWFIELD_EXAMPLE_PONG_PATH}) {}
 
-    std::string WaitFor(const Waiting& w, WindowImage* shot = nullptr)
+    std::string WaitFor(const Waiting& w)
     {
         const CImage expected = Expected(w);
         return window_.WaitFor(
-            [&](const WindowImage& capture) { return Differences(expected, capture); }, shot);
+            [&](const WindowImage& capture) { return Differences(expected, capture); });
     }
     ExampleWindow& Window() { return window_; }
 
@@ -119,9 +119,9 @@ TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
     // steeper for striking below its middle, and it reaches the right edge
     // well below the right paddle: 2 0.
     pong.Window().Xdotool({"key", "space"});
-    WindowImage shot;
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}, &shot), "");
-    EXPECT_EQ(ReadText(shot, 276, 16, kScore, kScale), "2");
+    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
+    const WindowImage& shot = pong.Window().Shown();
+    EXPECT_EQ(ReadText(shot, 276, 16, 1, kScore, kBackground, kScale), "2");
     SaveDocShot(shot, "example-pong.png");
 
     // The third goes right and up, under the right paddle: 3 0.

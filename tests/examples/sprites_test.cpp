@@ -4,7 +4,7 @@
 // the test makes), the pause, the frame time readout, the sheets it refuses
 // and why, and the end with status 0 on Escape and on a close request.
 
-#include "tests/examples/paint_window.h"
+#include "tests/examples/example_window.h"
 #include "tests/harness/env.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process.h"
@@ -166,7 +166,7 @@ CImage SavedSheet(const TempDir& dir)
     ProcessOptions options;
     options.argv = {Program(), "--save-sheet", file};
     options.env = OffscreenEnv(dir);
-    const ProcessResult r = RunProcess(options, ExampleWindow::kTimeout);
+    const ProcessResult r = RunProcess(options, kExampleTimeout);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe() << "\n" << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -224,7 +224,6 @@ TEST(SpritesExample, TheCountFollowsTheArrowKeysAndASpriteIsBlendedFromTheSheet)
                          })),
         "");
     SaveDocShot(run.Shown(), "example-sprites.png");
-    run.Focus();
 
     // One more or one fewer a press.
     for (int count : {201, 202, 203}) {
@@ -282,7 +281,6 @@ TEST(SpritesExample, RunsWithASheetFromAPngThenEndsOnACloseRequest)
 
     ExampleWindow run(kTitle, {Program(), file});
     ASSERT_EQ(run.WaitFor(CountReads(200)), "");
-    run.Focus();
     std::pair<int, int> at;
     DownToOneSprite(run, sheet, &at);
     ExpectCleanExit(run.Close());
@@ -326,7 +324,7 @@ TEST_P(SpritesRefusedSheet, SaysWhyWithStatusOne)
     ProcessOptions options;
     options.argv = argv;
     options.env = OffscreenEnv(dir);
-    const ProcessResult r = RunProcess(options, ExampleWindow::kTimeout);
+    const ProcessResult r = RunProcess(options, kExampleTimeout);
     ASSERT_TRUE(r.exited) << r.Describe();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
