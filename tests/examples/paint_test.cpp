@@ -409,9 +409,25 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     // Letters that are tools and keys (s saves, l loads, c clears, 2 is
     // red) are only text now; Backspace takes the last character back and
     // Return starts a line below.
+    // The example reads one Backspace a frame, so each is sent once the
+    // text before it shows.
+    const auto shows = [&](const std::string& line) {
+        return run.WaitFor([&](const WindowImage& image) {
+            return CanvasDifferences(
+                image,
+                Drawn(
+                    [&](CImage& marks) { DrawText(marks, caret.x, caret.y, line.c_str(), kBlack); },
+                    Rectangle({caret.x + TextWidth(line.c_str()), caret.y},
+                              {caret.x + TextWidth(line.c_str()), caret.y + kTextLineHeight - 1},
+                              kCursor, Paper())));
+        });
+    };
     run.Type("Hello, glowfield? 2 ls");
+    ASSERT_EQ(shows("Hello, glowfield? 2 ls"), "");
     run.Key("BackSpace");
+    ASSERT_EQ(shows("Hello, glowfield? 2 l"), "");
     run.Key("BackSpace");
+    ASSERT_EQ(shows("Hello, glowfield? 2 "), "");
     run.Type("cs!");
     run.Key("Return");
     run.Type("Second line");
