@@ -15,11 +15,12 @@ inline float CountsToMs(std::uint64_t start, std::uint64_t now, std::uint64_t fr
 }
 
 // Counts left until `deadline`, 0 when it has passed. Counter values are
-// compared modulo 2^64, like the stopwatch's readings.
+// compared modulo 2^64, like the stopwatch's readings: a deadline is at most
+// half the range, less one count, ahead; 2^63 or more is behind.
 inline std::uint64_t CountsUntil(std::uint64_t deadline, std::uint64_t now)
 {
     const std::uint64_t left = deadline - now;
-    return left == 0 || left > (std::uint64_t{1} << 63) ? 0 : left;
+    return left >= (std::uint64_t{1} << 63) ? 0 : left;
 }
 
 // Whole milliseconds covering `counts` at `frequency` counts a second,

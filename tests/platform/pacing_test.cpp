@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::uint64_t kMax = ~std::uint64_t{0};
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 
 TEST(Pacing, CountsUntilTheDeadline)
 {
@@ -15,6 +16,9 @@ TEST(Pacing, CountsUntilTheDeadline)
         std::uint64_t deadline, now, want;
     } cases[] = {
         {100, 40, 60}, {100, 100, 0}, {100, 101, 0}, {5, kMax - 4, 10}, {kMax - 4, 5, 0},
+        // Half the counter's range ahead is as far as a deadline can be; a
+        // difference of 2^63 or more is one that has passed.
+        {kHalf - 1, 0, kHalf - 1}, {kHalf, 0, 0}, {kHalf + 1, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CountsUntil(c.deadline, c.now), c.want) << c.deadline << " " << c.now;
@@ -35,6 +39,11 @@ TEST(Pacing, WaitsWholeMillisecondsRoundedUp)
         {5000, 1000, 5000},
         {kMax, 1000, 0xFFFFFFFFu},
         {kMax, 1, 0xFFFFFFFFu},
+        // Just below the longest pause in whole seconds, and where whole
+        // seconds and the rounded-up rest would pass 2^32 - 1 ms.
+        {4294966ull * 1000 + 999, 1000, 4294966999u},
+        {4294967ull * 1000 + 999, 1000, 0xFFFFFFFFu},
+        {4294967ull * 1000 + 296, 1000, 0xFFFFFFFFu},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WaitMs(c.counts, c.frequency), c.want) << c.counts << " at " << c.frequency;
