@@ -11,14 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,16 +54,16 @@ std::string ExamplePath(const std::string& name)
 class WineExample {
 public:
     WineExample(const std::string& name, std::string title, int width, int height)
-        : title_(std::move(title)), width_(width), height_(height),
-          run_(testsupport::WineRun(EnvOr("GLOWFIELD_TEST_WINE", GLOWFIELD_WINE_PATH),
-                                    ExamplePath(name)))
+        : title_(std::move(title)), width_(width), height_(height), run_(Options(name))
     {
     }
 
-    // Polls until the client area shows `expected` at every pixel, `scale`
-    // times its size; "" then, else what differed last.
-    std::string WaitFor(const CImage& expected, int scale)
+    // Polls until `check` of the client area is ""; "" then, else what it
+    // said last. `shot` is the accepted client area.
+    std::string WaitFor(const std::function<std::string(const WindowImage&)>& check,
+                        WindowImage* shot = nullptr)
     {
+        WindowImage accepted;
         const std::string result = run_.WaitForPicture(
             title_,
             [&](const WindowImage& window) {
@@ -67,22 +73,37 @@ public:
                     return "window of " + std::to_string(window.width) + " x " +
                            std::to_string(window.height);
                 frame_ = *frame;
-                return Differences(expected, scale,
-                                   testsupport::ClientArea(window, width_, height_));
+                WindowImage client = testsupport::ClientArea(window, width_, height_);
+                std::string wrong = check(client);
+                if (wrong.empty())
+                    accepted = std::move(client);
+                return wrong;
             },
             kWindowTimeout);
         if (result.empty() && !focused_) {
             run_.Xdotool({"windowfocus", "--sync", std::to_string(run_.Window())});
             focused_ = true;
         }
+        if (shot != nullptr)
+            *shot = accepted;
         return result;
     }
 
+    // Polls until the client area shows `expected` at every pixel, `scale`
+    // times its size.
+    std::string WaitFor(const CImage& expected, int scale)
+    {
+        return WaitFor(
+            [&](const WindowImage& client) { return Differences(expected, scale, client); });
+    }
+
     void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
+    // The pointer to (x, y) of the client area.
+    void MoveTo(int x, int y) { run_.MoveTo(frame_.left + x, frame_.top + y); }
     // A left click at (x, y) of the client area.
     void Click(int x, int y)
     {
-        run_.MoveTo(frame_.left + x, frame_.top + y);
+        MoveTo(x, y);
         run_.Xdotool({"click", "1"});
     }
     testsupport::ProcessResult Escape()
@@ -91,7 +112,16 @@ public:
         return run_.Program().Wait(kExitTimeout);
     }
 
-private:
+    // The pointer starts in the screen's far corner, off the window: Paint
+    // draws its brush where the pointer is.
+    static testsupport::WindowRun::Options Options(const std::string& name)
+    {
+        testsupport::WindowRun::Options run = testsupport::WineRun(
+            EnvOr("GLOWFIELD_TEST_WINE", GLOWFIELD_WINE_PATH), ExamplePath(name));
+        run.pointer = std::make_pair(1000, 740);
+        return run;
+    }
+
     static std::string Differences(const CImage& expected, int scale, const WindowImage& client)
     {
         std::ostringstream out;
@@ -108,6 +138,7 @@ private:
         return out.str();
     }
 
+private:
     std::string title_;
     int width_, height_;
     testsupport::WindowRun run_;
@@ -233,6 +264,223 @@ TEST(WineExamples, LifeStepsAClickedGliderAcrossBothEdges)
     EXPECT_EQ(cells, Glider(78, 58)) << "the reference rules";
 
     testsupport::ExpectCleanExit(life.Escape());
+}
+
+// --- Plasma -------------------------------------------------------------------------
+const CColor kWhite(255, 255, 255, 255);
+
+// The waves and the colours, written out once more.
+std::uint32_t Wave(std::uint32_t phase)
+{
+    const int i = static_cast<int>(phase & 255u);
+    const int p = i % 128;
+    const int bump = p * (128 - p) / 33;
+    return static_cast<std::uint32_t>(i < 128 ? 128 + bump : 127 - bump);
+}
+
+std::uint32_t PlasmaAt(std::uint32_t x, std::uint32_t y, std::uint32_t t)
+{
+    const std::uint32_t v = (Wave(x + 2 * t) + Wave(2 * y - 3 * t) + Wave((x + y) / 2 + t) +
+                             Wave(Wave(x / 2 + t) + y)) /
+                            4;
+    return Wave(v + t) << 16 | Wave(v + 85) << 8 | Wave(2 * v + 170);
+}
+
+// "" when the client area is, outside the readout's box, the frame whose
+// number the readout shows (then *frame), and black or white inside it.
+std::string PlasmaDifferences(const WindowImage& client, long long* frame)
+{
+    const std::string line = testsupport::ReadText(client, 4, 2, kWhite);
+    std::smatch m;
+    if (!std::regex_match(line, m, std::regex("frame ([0-9]{1,10})")))
+        return "no frame number in '" + line + "'";
+    const long long n = std::stoll(m[1]);
+    const auto t = static_cast<std::uint32_t>(n);
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < client.height; ++y)
+        for (int x = 0; x < client.width; ++x) {
+            const std::uint32_t got = client.At(x, y);
+            const std::uint32_t want =
+                x < 120 && y < 20
+                    ? (got == Rgb(kWhite) ? got : 0u)
+                    : PlasmaAt(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), t);
+            if (got != want && count++ < 4)
+                out << "(" << x << ", " << y << ") is 0x" << std::hex << got << " not 0x" << want
+                    << std::dec << "; ";
+        }
+    if (count > 0)
+        out << count << " pixels differ from frame " << n;
+    *frame = n;
+    return out.str();
+}
+
+TEST(WineExamples, PlasmaFrozenByPIsTheFormulaForItsFrameAndTheArrowsStepIt)
+{
+    WineExample plasma("plasma", "Glowfield plasma", 640, 480);
+    // A frame that is what it says; `want` < 0 takes any.
+    const auto frame = [&](long long want) {
+        long long shown = -1;
+        const std::string wrong = plasma.WaitFor([&](const WindowImage& client) {
+            std::string d = PlasmaDifferences(client, &shown);
+            if (d.empty() && want >= 0 && shown != want)
+                d = "frame " + std::to_string(shown) + ", not " + std::to_string(want);
+            return d;
+        });
+        EXPECT_EQ(wrong, "");
+        return wrong.empty() ? shown : -1;
+    };
+    ASSERT_GE(frame(-1), 0);
+
+    // Frozen: two looks a moment apart see the same frame.
+    plasma.Xdotool({"key", "p"});
+    long long frozen = frame(-1);
+    for (int tries = 0; tries < 50; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        const long long again = frame(-1);
+        if (again == frozen)
+            break;
+        frozen = again;
+    }
+    ASSERT_GE(frozen, 0);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(frame(-1), frozen);
+
+    plasma.Xdotool({"key", "Right"});
+    ASSERT_EQ(frame(frozen + 1), frozen + 1);
+    plasma.Xdotool({"key", "Right"});
+    ASSERT_EQ(frame(frozen + 2), frozen + 2);
+    plasma.Xdotool({"key", "Left"});
+    ASSERT_EQ(frame(frozen + 1), frozen + 1);
+
+    testsupport::ExpectCleanExit(plasma.Escape());
+}
+
+// --- Sprites ------------------------------------------------------------------------
+TEST(WineExamples, SpritesCountFollowsUpAndDownAndHeldDownEmptiesTheField)
+{
+    WineExample sprites("sprites", "Glowfield sprites", 640, 480);
+    const CColor background(14, 18, 34, 255);
+    // Pixels below the bar that are not the background.
+    const auto marked = [&](const WindowImage& client) {
+        int n = 0;
+        for (int y = 12; y < client.height; ++y)
+            for (int x = 0; x < client.width; ++x)
+                n += client.At(x, y) != Rgb(background);
+        return n;
+    };
+    const auto countReads = [&](int count, bool empty) {
+        return [=](const WindowImage& client) -> std::string {
+            const std::string shown = testsupport::ReadText(client, 4, 2, kWhite);
+            const std::string want = "sprites: " + std::to_string(count);
+            if (shown != want)
+                return "the bar reads '" + shown + "', not '" + want + "'";
+            const int n = marked(client);
+            return (n == 0) == empty ? "" : std::to_string(n) + " pixels of sprites";
+        };
+    };
+    ASSERT_EQ(sprites.WaitFor(countReads(200, false)), "");
+    for (int count : {201, 202, 203}) {
+        sprites.Xdotool({"key", "Up"});
+        ASSERT_EQ(sprites.WaitFor(countReads(count, false)), "");
+    }
+    sprites.Xdotool({"key", "Down"});
+    ASSERT_EQ(sprites.WaitFor(countReads(202, false)), "");
+
+    // Held: one fewer a frame, down to none and an empty field.
+    sprites.Xdotool({"keydown", "Down", "sleep", "6", "keyup", "Down"});
+    ASSERT_EQ(sprites.WaitFor(countReads(0, true)), "");
+
+    testsupport::ExpectCleanExit(sprites.Escape());
+}
+
+// --- Paint --------------------------------------------------------------------------
+constexpr int kCanvasHeight = 456;
+const CColor kPaper(255, 255, 255, 255);
+const CColor kInk(220, 40, 40, 255);  // key 2
+const CColor kBlack(20, 20, 20, 255); // key 1
+const CColor kCursor(128, 128, 128, 255);
+
+double Distance(int x, int y, int ax, int ay, int bx, int by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+TEST(WineExamples, PaintsAFastStrokeWithoutGapsAndTypedText)
+{
+    WineExample paint("paint", "Glowfield paint", 640, 480);
+    const auto pixelIs = [](int x, int y, CColor c) {
+        return [=](const WindowImage& client) -> std::string {
+            return client.At(x, y) == Rgb(c) ? ""
+                                             : "pixel (" + std::to_string(x) + ", " +
+                                                   std::to_string(y) + ") is not yet inked";
+        };
+    };
+    // Every canvas pixel one that `allowed` accepts.
+    const auto canvas = [](std::function<bool(int, int, std::uint32_t)> allowed) {
+        return [=](const WindowImage& client) -> std::string {
+            std::ostringstream out;
+            int count = 0;
+            for (int y = 0; y < kCanvasHeight; ++y)
+                for (int x = 0; x < client.width; ++x)
+                    if (!allowed(x, y, client.At(x, y)) && count++ < 4)
+                        out << "(" << x << ", " << y << ") is 0x" << std::hex << client.At(x, y)
+                            << std::dec << "; ";
+            if (count > 0)
+                out << count << " pixels are wrong";
+            return out.str();
+        };
+    };
+    ASSERT_EQ(paint.WaitFor(canvas([](int, int, std::uint32_t c) { return c == Rgb(kPaper); })),
+              "");
+
+    // Red, and the wheel up six steps on the bar: a brush of radius 10,
+    // whose swatch on the bar turns red.
+    paint.Xdotool({"key", "2"});
+    ASSERT_EQ(paint.WaitFor(pixelIs(8, kCanvasHeight + 16, kInk)), "");
+    paint.MoveTo(630, 475);
+    for (int i = 0; i < 6; ++i)
+        paint.Xdotool({"click", "4", "sleep", "0.1"});
+    std::this_thread::sleep_for(300ms);
+
+    // Across most of the canvas between two frames.
+    paint.MoveTo(60, 60);
+    paint.Xdotool({"mousedown", "1"});
+    ASSERT_EQ(paint.WaitFor(pixelIs(60, 60, kInk)), "");
+    paint.MoveTo(580, 400);
+    ASSERT_EQ(paint.WaitFor(pixelIs(580, 400, kInk)), "");
+    paint.Xdotool({"mouseup", "1"});
+    paint.Xdotool({"key", "x"});
+    const auto stroke = [](int x, int y, std::uint32_t c) {
+        const double d = Distance(x, y, 60, 60, 580, 400);
+        if (d <= 10 - 1.5)
+            return c == Rgb(kInk);
+        if (d <= 10 + 1.5)
+            return c == Rgb(kInk) || c == Rgb(kPaper);
+        return c == Rgb(kPaper);
+    };
+    ASSERT_EQ(paint.WaitFor(canvas(stroke)), "");
+
+    // Black text under it: clicked, typed, ended with Escape.
+    paint.Xdotool({"key", "1"});
+    std::this_thread::sleep_for(200ms);
+    paint.Click(60, 380);
+    ASSERT_EQ(paint.WaitFor(pixelIs(60, 387, kCursor)), "");
+    const char* text = "Glowfield under Wine 2 sl!";
+    paint.Xdotool({"type", "--delay", "30", text});
+    paint.Xdotool({"key", "Escape"});
+    paint.MoveTo(630, 475);
+    CImage label(640, kCanvasHeight, CColor(0, 0, 0, 0));
+    DrawText(label, 60, 380, text, kBlack);
+    ASSERT_EQ(paint.WaitFor(canvas([&](int x, int y, std::uint32_t c) {
+        return label.GetPixel(x, y).a != 0 ? c == Rgb(kBlack) : stroke(x, y, c);
+    })),
+              "");
+
+    testsupport::ExpectCleanExit(paint.Escape());
 }
 
 } // namespace
