@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -47,6 +48,16 @@ std::string ExamplePath(const std::string& name)
     const std::string folder =
         EnvOr("GLOWFIELD_TEST_WINDOWS_EXAMPLES", GLOWFIELD_WINDOWS_EXAMPLES_DIR);
     return folder + "/glowfield_" + name + ".exe";
+}
+
+// Whether the example is there to run: a zip without it fails at once, not
+// after a minute of waiting for its window.
+::testing::AssertionResult Shipped(const std::string& name)
+{
+    const std::string path = ExamplePath(name);
+    if (std::ifstream(path).good())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "there is no " << path;
 }
 
 // An example under Wine, its client area of width x height compared with
@@ -181,6 +192,7 @@ CImage PongWaiting(int leftY, int rightY, int leftScore, int rightScore)
 
 TEST(WineExamples, PongScoresTheScriptedPointsAndEscapeEndsIt)
 {
+    ASSERT_TRUE(Shipped("pong"));
     WineExample pong("pong", "Glowfield pong", 640, 480);
     ASSERT_EQ(pong.WaitFor(PongWaiting(kMiddle, kMiddle, 0, 0), 2), "");
 
@@ -247,6 +259,7 @@ CImage Board(const Cells& cells)
 
 TEST(WineExamples, LifeStepsAClickedGliderAcrossBothEdges)
 {
+    ASSERT_TRUE(Shipped("life"));
     WineExample life("life", "Glowfield life", kBoardWidth * kCell, kBoardHeight * kCell);
     ASSERT_EQ(life.WaitFor(Board({}), kCell), "");
 
@@ -317,6 +330,7 @@ std::string PlasmaDifferences(const WindowImage& client, long long* frame)
 
 TEST(WineExamples, PlasmaFrozenByPIsTheFormulaForItsFrameAndTheArrowsStepIt)
 {
+    ASSERT_TRUE(Shipped("plasma"));
     WineExample plasma("plasma", "Glowfield plasma", 640, 480);
     // A frame that is what it says; `want` < 0 takes any.
     const auto frame = [&](long long want) {
@@ -359,6 +373,7 @@ TEST(WineExamples, PlasmaFrozenByPIsTheFormulaForItsFrameAndTheArrowsStepIt)
 // --- Sprites ------------------------------------------------------------------------
 TEST(WineExamples, SpritesCountFollowsUpAndDownAndHeldDownEmptiesTheField)
 {
+    ASSERT_TRUE(Shipped("sprites"));
     WineExample sprites("sprites", "Glowfield sprites", 640, 480);
     const CColor background(14, 18, 34, 255);
     // Pixels below the bar that are not the background.
@@ -411,6 +426,7 @@ double Distance(int x, int y, int ax, int ay, int bx, int by)
 
 TEST(WineExamples, PaintsAFastStrokeWithoutGapsAndTypedText)
 {
+    ASSERT_TRUE(Shipped("paint"));
     WineExample paint("paint", "Glowfield paint", 640, 480);
     const auto pixelIs = [](int x, int y, CColor c) {
         return [=](const WindowImage& client) -> std::string {
