@@ -79,6 +79,7 @@ function(glowfield_web_page target)
   set(GLOWFIELD_PAGE_TITLE "${target}")
   configure_file("${PROJECT_SOURCE_DIR}/platform/web/page.html.in"
     "${GLOWFIELD_WEB_DIR}/${page}.html" @ONLY)
+  glowfield_web_index_add(${page} ${target})
 endfunction()
 
 # glowfield_program(<name> <sources...>)

@@ -3,7 +3,8 @@
 #
 # Every program becomes a .js and a .wasm in <build>/web/, loaded by a page of
 # its own made from platform/web/page.html.in: index.html for the program,
-# <example>.html for the others (see glowfield_web_page).
+# <example>.html for the others (see glowfield_web_page), and examples.html
+# listing the examples (see GlowfieldWebIndex.cmake).
 
 if(NOT EMSCRIPTEN)
   return()
@@ -29,3 +30,5 @@ add_link_options(
   -sEXIT_RUNTIME)
 
 set(GLOWFIELD_WEB_DIR "${PROJECT_BINARY_DIR}/web")
+
+include(GlowfieldWebIndex)

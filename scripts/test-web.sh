@@ -51,7 +51,7 @@ export GLOWFIELD_WEB_SHOTS=${GLOWFIELD_WEB_SHOTS:-$PWD/build/web-tests/shots}
 status=0
 node --test --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=tap --test-reporter-destination="$work/results.tap" \
-  tests/web/program.test.js tests/web/examples.test.js || status=$?
+  tests/web/program.test.js tests/web/examples.test.js tests/web/games.test.js || status=$?
 counts=$(awk '/^# (pass|fail|cancelled|skipped|todo) [0-9]+$/ {n[$2] = $3}
   END { if (!("pass" in n)) exit 1; print n["pass"] + 0, n["fail"] + n["cancelled"], n["skipped"] + n["todo"] }' \
   "$work/results.tap" 2>/dev/null || true)

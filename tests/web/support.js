@@ -22,6 +22,7 @@ const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript",
   ".wasm": "application/wasm",
+  ".png": "image/png",
 };
 
 // Serves `dir` on 127.0.0.1 at a free port; resolves to { url, close }.
