@@ -4,7 +4,7 @@
 # glowfield_web_page calls glowfield_web_index_add for every page; a page is
 # an example when docs/example-<page>.png exists. The list is written anew
 # with each one added, so once the build is configured it holds them all.
-# The listing, the pictures and the pages it links go into the web zip.
+# The listing and the pictures go into the web zip.
 
 set_property(GLOBAL PROPERTY GLOWFIELD_WEB_EXAMPLES "")
 
@@ -14,9 +14,9 @@ function(glowfield_web_index_add page target)
     return()
   endif()
   configure_file("${picture}" "${GLOWFIELD_WEB_DIR}/example-${page}.png" COPYONLY)
-  install(FILES "${GLOWFIELD_WEB_DIR}/example-${page}.png"
-    "${GLOWFIELD_WEB_DIR}/${page}.html" "${GLOWFIELD_WEB_DIR}/${target}.js"
-    "${GLOWFIELD_WEB_DIR}/${target}.wasm" DESTINATION . COMPONENT web)
+  # The pages themselves go into the zip with the other programs
+  # (GlowfieldPackage.cmake).
+  install(FILES "${GLOWFIELD_WEB_DIR}/example-${page}.png" DESTINATION . COMPONENT web)
 
   get_property(pages GLOBAL PROPERTY GLOWFIELD_WEB_EXAMPLES)
   if(NOT pages)
