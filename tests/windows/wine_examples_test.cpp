@@ -282,6 +282,17 @@ TEST(WineExamples, LifeStepsAClickedGliderAcrossBothEdges)
 // --- Plasma -------------------------------------------------------------------------
 const CColor kWhite(255, 255, 255, 255);
 
+// A readout's line from (x, y), white on black as plasma and sprites show
+// it, up to the first cell that is no glyph, without trailing spaces.
+std::string ReadLine(const WindowImage& client, int x, int y)
+{
+    std::string line = testsupport::ReadText(client, x, y, 40, kWhite, CColor(0, 0, 0, 255));
+    line = line.substr(0, line.find(testsupport::kNoGlyph));
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 // The waves and the colours, written out once more.
 std::uint32_t Wave(std::uint32_t phase)
 {
@@ -303,7 +314,7 @@ std::uint32_t PlasmaAt(std::uint32_t x, std::uint32_t y, std::uint32_t t)
 // number the readout shows (then *frame), and black or white inside it.
 std::string PlasmaDifferences(const WindowImage& client, long long* frame)
 {
-    const std::string line = testsupport::ReadText(client, 4, 2, kWhite);
+    const std::string line = ReadLine(client, 4, 2);
     std::smatch m;
     if (!std::regex_match(line, m, std::regex("frame ([0-9]{1,10})")))
         return "no frame number in '" + line + "'";
@@ -386,7 +397,7 @@ TEST(WineExamples, SpritesCountFollowsUpAndDownAndHeldDownEmptiesTheField)
     };
     const auto countReads = [&](int count, bool empty) {
         return [=](const WindowImage& client) -> std::string {
-            const std::string shown = testsupport::ReadText(client, 4, 2, kWhite);
+            const std::string shown = ReadLine(client, 4, 2);
             const std::string want = "sprites: " + std::to_string(count);
             if (shown != want)
                 return "the bar reads '" + shown + "', not '" + want + "'";
