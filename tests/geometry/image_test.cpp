@@ -7,13 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__unix__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -142,7 +149,9 @@ TEST(Image, ScreenshotIsTheFrameBufferOpaque)
 }
 
 // A PNG whose IHDR says w x h, sound in structure (right CRCs), no pixels.
-std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h)
+// The first chunk is of type `first`.
+std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h,
+                                         const char* first = "IHDR")
 {
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto chunk = [&png](const char* type, std::vector<unsigned char> data) {
@@ -167,7 +176,7 @@ std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h)
         for (int shift = 24; shift >= 0; shift -= 8)
             ihdr.push_back(static_cast<unsigned char>(v >> shift));
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
-    chunk("IHDR", ihdr);
+    chunk(first, ihdr);
     chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     chunk("IEND", {});
     return png;
@@ -198,6 +207,7 @@ TEST(Image, BadFilesAreRefusedWhole)
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
         {"no pixels", HeaderOnlyPng(0, 5), "corrupt"},
         {"data short of the size", HeaderOnlyPng(4, 4), "corrupt"},
+        {"a header chunk of another name first", HeaderOnlyPng(4, 4, "IHDX"), "header chunk"},
     };
     for (const Case& c : cases) {
         const CImage before = RandomImage(3, 3, 1);
@@ -239,6 +249,39 @@ TEST(Image, UnwritablePathsAreReported)
     EXPECT_NE(std::string::npos, error.find("empty")) << error;
     EXPECT_EQ(nullptr, std::fopen("image_test_empty.png", "rb"));
 }
+
+#if defined(__unix__)
+// A device that takes no bytes, under a name in the working folder: the
+// failed write or close is reported with its reason, and the name is
+// removed (the link, not the device).
+TEST(Image, AFullDeviceIsReportedWithItsReason)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const struct {
+        const char* what;
+        CImage image;
+    } cases[] = {
+        // Smaller than the stream's buffer: the bytes fail at the close.
+        {"a small file", RandomImage(2, 2, 5)},
+        // Larger: the write itself fails.
+        {"a large file", RandomImage(200, 200, 6)},
+    };
+    const std::string path = "image_test_full.png";
+    const std::string says = "cannot write '" + path + "': " + std::strerror(ENOSPC);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
+        std::string error;
+        EXPECT_FALSE(c.image.SavePng(path.c_str(), &error));
+        EXPECT_EQ(says, error);
+        struct stat link {};
+        EXPECT_NE(0, lstat(path.c_str(), &link));
+    }
+    std::remove(path.c_str());
+}
+#endif
 
 TEST(Image, BlendFormula)
 {

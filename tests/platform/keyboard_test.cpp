@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -210,6 +211,43 @@ TEST_F(KeyboardTest, UnknownKeysAndKeysBeyondTheTableAreNeverHeld)
     // Known keys still work beside them.
     Update({Down(CInput::kKeyCount - 1), Up(0)});
     ExpectKey(CInput::kKeyCount - 1, {true, true, false});
+}
+
+// Losing the keyboard releases every held key, in each word of the sets,
+// the last key of the table included, and leaves the other keys alone.
+TEST_F(KeyboardTest, FocusLostReleasesHeldKeysAcrossTheWholeTable)
+{
+    std::vector<int> held;
+    for (int k = 1; k < CInput::kKeyCount; k += 61)
+        held.push_back(k);
+    held.push_back(CInput::kKeyCount - 1);
+    std::vector<SDL_Event> down;
+    for (const int k : held)
+        down.push_back(Down(k, 0x10000 + k));
+    Update(down);
+    Update({FocusLost()});
+    for (const int k : held) {
+        SCOPED_TRACE(k);
+        ExpectKey(k, {false, false, true});
+        EXPECT_TRUE(g_input.KeyCodeReleased(0x10000 + k));
+        EXPECT_FALSE(g_input.KeyCodeHeld(0x10000 + k));
+    }
+    for (const int k : {2, 63, 64, 65, 300, CInput::kKeyCount - 2})
+        ExpectKey(k, {false, false, false});
+}
+
+// The queries never look past their set, whatever the sets hold: here every
+// bit of every set and of the key codes beside them is set.
+TEST_F(KeyboardTest, QueriesBeyondTheTableReadNothing)
+{
+    for (std::uint64_t* set : {g_input.keysHeld, g_input.keysPressed, g_input.keysReleased})
+        for (int w = 0; w < CInput::kKeyCount / 64; ++w)
+            set[w] = ~std::uint64_t{0};
+    for (std::int32_t& code : g_input.keyCodes)
+        code = -1;
+    ExpectKey(CInput::kKeyCount - 1, {true, true, true});
+    for (const int key : {CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN})
+        ExpectKey(key, {false, false, false});
 }
 
 // Every key of the table down at once (far more than any keyboard sends),

@@ -171,6 +171,24 @@ void ExpectNoHandles()
     EXPECT_EQ(g_screen.window, nullptr);
 }
 
+// integerScale says what the renderer does, through windows at one scale
+// and another in turn.
+TEST_F(ScreenTest, IntegerScaleSaysWhatTheRendererDoes)
+{
+    const auto expectAgreement = [](bool want) {
+        EXPECT_EQ(want, g_screen.integerScale);
+        EXPECT_EQ(want, SDL_RenderGetIntegerScale(g_screen.renderer) == SDL_TRUE);
+    };
+    expectAgreement(false);
+    g_screen.Shutdown();
+    g_screen.Init("screen test", 64, 48, 2, 0);
+    expectAgreement(true);
+    g_screen.Shutdown();
+    g_screen.Init("screen test", 64, 48);
+    expectAgreement(false);
+    g_screen.Shutdown();
+}
+
 TEST_F(ScreenTest, ShutdownReleasesEverythingAndQuitsSdl)
 {
     g_screen.CreateBuffer();
