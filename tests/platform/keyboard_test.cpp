@@ -380,6 +380,10 @@ TEST_F(KeyboardTest, TextBeyondTheBoundIsDroppedWholeAndLeavesNoHole)
     EXPECT_EQ(text.size(), 254u);
     EXPECT_TRUE(IsUtf8(text));
     EXPECT_EQ(text.find('a'), std::string::npos);
+
+    // One-byte characters fill all 256 bytes but the terminating zero.
+    Update(std::vector<SDL_Event>(300, Text("x")));
+    EXPECT_EQ(std::string(g_input.TextTyped()), std::string(255, 'x'));
 }
 
 // A queue full of text events of every byte value: whatever comes out is
