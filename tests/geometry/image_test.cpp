@@ -202,6 +202,11 @@ TEST(Image, BadFilesAreRefusedWhole)
         {"cut in IHDR", std::vector<unsigned char>(good.begin(), good.begin() + 20), "truncated"},
         {"cut in the data", std::vector<unsigned char>(good.begin(), good.end() - 30), "truncated"},
         {"no IEND", noEnd, "truncated"},
+        // One byte short of the end: of the last chunk, then of the one before it.
+        {"cut in IEND", std::vector<unsigned char>(good.begin(), good.end() - 1),
+         "ends inside a chunk"},
+        {"cut in the last byte before IEND",
+         std::vector<unsigned char>(good.begin(), good.end() - 13), "runs past the end"},
         {"a flipped bit", flipped, "CRC"},
         {"too wide", HeaderOnlyPng(20000, 2), "too large"},
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
