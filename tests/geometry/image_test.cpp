@@ -209,6 +209,7 @@ TEST(Image, BadFilesAreRefusedWhole)
          std::vector<unsigned char>(good.begin(), good.end() - 13), "runs past the end"},
         {"a flipped bit", flipped, "CRC"},
         {"too wide", HeaderOnlyPng(20000, 2), "too large"},
+        {"wider than three bytes count", HeaderOnlyPng(1u << 24, 2), "too large"},
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
         {"no pixels", HeaderOnlyPng(0, 5), "corrupt"},
         {"data short of the size", HeaderOnlyPng(4, 4), "corrupt"},
