@@ -282,8 +282,8 @@ TEST(Image, AFullDeviceIsReportedWithItsReason)
         std::string error;
         EXPECT_FALSE(c.image.SavePng(path.c_str(), &error));
         EXPECT_EQ(says, error);
-        struct stat link {};
-        EXPECT_NE(0, lstat(path.c_str(), &link));
+        struct stat entry {};
+        EXPECT_NE(0, lstat(path.c_str(), &entry));
     }
     std::remove(path.c_str());
 }
