@@ -149,9 +149,9 @@ TEST(Image, ScreenshotIsTheFrameBufferOpaque)
 }
 
 // A PNG whose IHDR says w x h, sound in structure (right CRCs), no pixels.
-// The first chunk is of type `first`.
+// The first chunk is of type `first`, the last of type `last`.
 std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h,
-                                         const char* first = "IHDR")
+                                         const char* first = "IHDR", const char* last = "IEND")
 {
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto chunk = [&png](const char* type, std::vector<unsigned char> data) {
@@ -178,7 +178,7 @@ std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h,
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
     chunk(first, ihdr);
     chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-    chunk("IEND", {});
+    chunk(last, {});
     return png;
 }
 
@@ -213,6 +213,8 @@ TEST(Image, BadFilesAreRefusedWhole)
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
         {"no pixels", HeaderOnlyPng(0, 5), "corrupt"},
         {"data short of the size", HeaderOnlyPng(4, 4), "corrupt"},
+        {"an end chunk of another name", HeaderOnlyPng(4, 4, "IHDR", "IENx"),
+         "ends inside a chunk"},
         {"a header chunk of another name first", HeaderOnlyPng(4, 4, "IHDX"), "header chunk"},
     };
     for (const Case& c : cases) {
