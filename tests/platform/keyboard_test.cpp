@@ -236,16 +236,20 @@ TEST_F(KeyboardTest, FocusLostReleasesHeldKeysAcrossTheWholeTable)
         ExpectKey(k, {false, false, false});
 }
 
-// The queries never look past their set, whatever the sets hold: here every
-// bit of every set and of the key codes beside them is set.
-TEST_F(KeyboardTest, QueriesBeyondTheTableReadNothing)
+// The queries read each key of the table from its set and never look past
+// the set, whatever the sets hold: here every bit of every set and of the
+// key codes beside them is set.
+TEST_F(KeyboardTest, QueriesReadEachKeyOfTheTableAndNothingPastIt)
 {
     for (std::uint64_t* set : {g_input.keysHeld, g_input.keysPressed, g_input.keysReleased})
         for (int w = 0; w < CInput::kKeyCount / 64; ++w)
             set[w] = ~std::uint64_t{0};
     for (std::int32_t& code : g_input.keyCodes)
         code = -1;
-    ExpectKey(CInput::kKeyCount - 1, {true, true, true});
+    for (int key = 0; key < CInput::kKeyCount; ++key) {
+        SCOPED_TRACE(key);
+        ExpectKey(key, {true, true, true});
+    }
     for (const int key : {CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN})
         ExpectKey(key, {false, false, false});
 }
