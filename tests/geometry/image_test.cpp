@@ -239,7 +239,9 @@ TEST(Image, BadFilesAreRefusedWhole)
     EXPECT_FALSE(image.LoadPng("image_test_there_is_no_such_file.png", &error));
     EXPECT_NE(std::string::npos, error.find("cannot open 'image_test_there_is_no_such_file.png'"))
         << error;
+    error.clear();
     EXPECT_FALSE(image.LoadPng(nullptr, &error));
+    EXPECT_EQ("no file name given", error);
     EXPECT_FALSE(image.LoadPngFromMemory(nullptr, 10, &error));
     EXPECT_FALSE(image.LoadPng("image_test_there_is_no_such_file.png")); // no message wanted
     EXPECT_EQ(2, image.width);
