@@ -205,7 +205,8 @@ TEST_F(ScreenTest, ShutdownWithoutBufferQuitsSdl)
 }
 
 // A screen of its own starts as the global one does, whatever its memory held
-// before: zero sizes, null handles and no frame buffer.
+// before: zero sizes, null handles, no frame buffer, a fixed window at
+// scale 1.
 TEST(FreshScreen, StartsWithNothingWhateverItsMemoryHeld)
 {
     alignas(CScreen) unsigned char memory[sizeof(CScreen)];
@@ -217,6 +218,9 @@ TEST(FreshScreen, StartsWithNothingWhateverItsMemoryHeld)
     EXPECT_EQ(screen->renderer, nullptr);
     EXPECT_EQ(screen->texture, nullptr);
     EXPECT_EQ(screen->pixels, nullptr);
+    EXPECT_EQ(screen->scale, 1);
+    EXPECT_FALSE(screen->resizable);
+    EXPECT_FALSE(screen->integerScale);
 }
 
 } // namespace
