@@ -7,13 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__unix__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -142,7 +149,9 @@ TEST(Image, ScreenshotIsTheFrameBufferOpaque)
 }
 
 // A PNG whose IHDR says w x h, sound in structure (right CRCs), no pixels.
-std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h)
+// The first chunk is of type `first`, the last of type `last`.
+std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h,
+                                         const char* first = "IHDR", const char* last = "IEND")
 {
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto chunk = [&png](const char* type, std::vector<unsigned char> data) {
@@ -167,9 +176,9 @@ std::vector<unsigned char> HeaderOnlyPng(std::uint32_t w, std::uint32_t h)
         for (int shift = 24; shift >= 0; shift -= 8)
             ihdr.push_back(static_cast<unsigned char>(v >> shift));
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
-    chunk("IHDR", ihdr);
+    chunk(first, ihdr);
     chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-    chunk("IEND", {});
+    chunk(last, {});
     return png;
 }
 
@@ -193,11 +202,20 @@ TEST(Image, BadFilesAreRefusedWhole)
         {"cut in IHDR", std::vector<unsigned char>(good.begin(), good.begin() + 20), "truncated"},
         {"cut in the data", std::vector<unsigned char>(good.begin(), good.end() - 30), "truncated"},
         {"no IEND", noEnd, "truncated"},
+        // One byte short of the end: of the last chunk, then of the one before it.
+        {"cut in IEND", std::vector<unsigned char>(good.begin(), good.end() - 1),
+         "ends inside a chunk"},
+        {"cut in the last byte before IEND",
+         std::vector<unsigned char>(good.begin(), good.end() - 13), "runs past the end"},
         {"a flipped bit", flipped, "CRC"},
         {"too wide", HeaderOnlyPng(20000, 2), "too large"},
+        {"wider than three bytes count", HeaderOnlyPng(1u << 24, 2), "too large"},
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
         {"no pixels", HeaderOnlyPng(0, 5), "corrupt"},
         {"data short of the size", HeaderOnlyPng(4, 4), "corrupt"},
+        {"an end chunk of another name", HeaderOnlyPng(4, 4, "IHDR", "IENx"),
+         "ends inside a chunk"},
+        {"a header chunk of another name first", HeaderOnlyPng(4, 4, "IHDX"), "header chunk"},
     };
     for (const Case& c : cases) {
         const CImage before = RandomImage(3, 3, 1);
@@ -221,7 +239,9 @@ TEST(Image, BadFilesAreRefusedWhole)
     EXPECT_FALSE(image.LoadPng("image_test_there_is_no_such_file.png", &error));
     EXPECT_NE(std::string::npos, error.find("cannot open 'image_test_there_is_no_such_file.png'"))
         << error;
+    error.clear();
     EXPECT_FALSE(image.LoadPng(nullptr, &error));
+    EXPECT_EQ("no file name given", error);
     EXPECT_FALSE(image.LoadPngFromMemory(nullptr, 10, &error));
     EXPECT_FALSE(image.LoadPng("image_test_there_is_no_such_file.png")); // no message wanted
     EXPECT_EQ(2, image.width);
@@ -239,6 +259,39 @@ TEST(Image, UnwritablePathsAreReported)
     EXPECT_NE(std::string::npos, error.find("empty")) << error;
     EXPECT_EQ(nullptr, std::fopen("image_test_empty.png", "rb"));
 }
+
+#if defined(__unix__)
+// A device that takes no bytes, under a name in the working folder: the
+// failed write or close is reported with its reason, and the name is
+// removed (the link, not the device).
+TEST(Image, AFullDeviceIsReportedWithItsReason)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const struct {
+        const char* what;
+        CImage image;
+    } cases[] = {
+        // Smaller than the stream's buffer: the bytes fail at the close.
+        {"a small file", RandomImage(2, 2, 5)},
+        // Larger: the write itself fails.
+        {"a large file", RandomImage(200, 200, 6)},
+    };
+    const std::string path = "image_test_full.png";
+    const std::string says = "cannot write '" + path + "': " + std::strerror(ENOSPC);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
+        std::string error;
+        EXPECT_FALSE(c.image.SavePng(path.c_str(), &error));
+        EXPECT_EQ(says, error);
+        struct stat entry {};
+        EXPECT_NE(0, lstat(path.c_str(), &entry));
+    }
+    std::remove(path.c_str());
+}
+#endif
 
 TEST(Image, BlendFormula)
 {

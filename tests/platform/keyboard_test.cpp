@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,6 +213,47 @@ TEST_F(KeyboardTest, UnknownKeysAndKeysBeyondTheTableAreNeverHeld)
     ExpectKey(CInput::kKeyCount - 1, {true, true, false});
 }
 
+// Losing the keyboard releases every held key, in each word of the sets,
+// the last key of the table included, and leaves the other keys alone.
+TEST_F(KeyboardTest, FocusLostReleasesHeldKeysAcrossTheWholeTable)
+{
+    std::vector<int> held;
+    for (int k = 1; k < CInput::kKeyCount; k += 61)
+        held.push_back(k);
+    held.push_back(CInput::kKeyCount - 1);
+    std::vector<SDL_Event> down;
+    for (const int k : held)
+        down.push_back(Down(k, 0x10000 + k));
+    Update(down);
+    Update({FocusLost()});
+    for (const int k : held) {
+        SCOPED_TRACE(k);
+        ExpectKey(k, {false, false, true});
+        EXPECT_TRUE(g_input.KeyCodeReleased(0x10000 + k));
+        EXPECT_FALSE(g_input.KeyCodeHeld(0x10000 + k));
+    }
+    for (const int k : {2, 63, 64, 65, 300, CInput::kKeyCount - 2})
+        ExpectKey(k, {false, false, false});
+}
+
+// The queries read each key of the table from its set and never look past
+// the set, whatever the sets hold: here every bit of every set and of the
+// key codes beside them is set.
+TEST_F(KeyboardTest, QueriesReadEachKeyOfTheTableAndNothingPastIt)
+{
+    for (std::uint64_t* set : {g_input.keysHeld, g_input.keysPressed, g_input.keysReleased})
+        for (int w = 0; w < CInput::kKeyCount / 64; ++w)
+            set[w] = ~std::uint64_t{0};
+    for (std::int32_t& code : g_input.keyCodes)
+        code = -1;
+    for (int key = 0; key < CInput::kKeyCount; ++key) {
+        SCOPED_TRACE(key);
+        ExpectKey(key, {true, true, true});
+    }
+    for (const int key : {CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN})
+        ExpectKey(key, {false, false, false});
+}
+
 // Every key of the table down at once (far more than any keyboard sends),
 // then all up.
 TEST_F(KeyboardTest, EveryKeyAtOnce)
@@ -342,6 +384,10 @@ TEST_F(KeyboardTest, TextBeyondTheBoundIsDroppedWholeAndLeavesNoHole)
     EXPECT_EQ(text.size(), 254u);
     EXPECT_TRUE(IsUtf8(text));
     EXPECT_EQ(text.find('a'), std::string::npos);
+
+    // One-byte characters fill all 256 bytes but the terminating zero.
+    Update(std::vector<SDL_Event>(300, Text("x")));
+    EXPECT_EQ(std::string(g_input.TextTyped()), std::string(255, 'x'));
 }
 
 // A queue full of text events of every byte value: whatever comes out is

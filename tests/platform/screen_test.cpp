@@ -171,6 +171,24 @@ void ExpectNoHandles()
     EXPECT_EQ(g_screen.window, nullptr);
 }
 
+// integerScale says what the renderer does, through windows at one scale
+// and another in turn.
+TEST_F(ScreenTest, IntegerScaleSaysWhatTheRendererDoes)
+{
+    const auto expectAgreement = [](bool want) {
+        EXPECT_EQ(want, g_screen.integerScale);
+        EXPECT_EQ(want, SDL_RenderGetIntegerScale(g_screen.renderer) == SDL_TRUE);
+    };
+    expectAgreement(false);
+    g_screen.Shutdown();
+    g_screen.Init("screen test", 64, 48, 2, 0);
+    expectAgreement(true);
+    g_screen.Shutdown();
+    g_screen.Init("screen test", 64, 48);
+    expectAgreement(false);
+    g_screen.Shutdown();
+}
+
 TEST_F(ScreenTest, ShutdownReleasesEverythingAndQuitsSdl)
 {
     g_screen.CreateBuffer();
@@ -187,7 +205,8 @@ TEST_F(ScreenTest, ShutdownWithoutBufferQuitsSdl)
 }
 
 // A screen of its own starts as the global one does, whatever its memory held
-// before: zero sizes, null handles and no frame buffer.
+// before: zero sizes, null handles, no frame buffer, a fixed window at
+// scale 1.
 TEST(FreshScreen, StartsWithNothingWhateverItsMemoryHeld)
 {
     alignas(CScreen) unsigned char memory[sizeof(CScreen)];
@@ -199,6 +218,9 @@ TEST(FreshScreen, StartsWithNothingWhateverItsMemoryHeld)
     EXPECT_EQ(screen->renderer, nullptr);
     EXPECT_EQ(screen->texture, nullptr);
     EXPECT_EQ(screen->pixels, nullptr);
+    EXPECT_EQ(screen->scale, 1);
+    EXPECT_FALSE(screen->resizable);
+    EXPECT_FALSE(screen->integerScale);
 }
 
 } // namespace
