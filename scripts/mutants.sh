@@ -112,12 +112,16 @@ first_failure() {
 # The fast suite, then the window suite, stopping at the first failure. The
 # in-process tests take a few seconds in all and catch most faults, which
 # then need not wait for the windows. Every test passes in well under a
-# second, so one that takes half a minute has been sent into a loop.
+# second, so one that takes half a minute has been sent into a loop. The
+# example programs' tests (games played in real time, seconds each) and the
+# consumer builds (the whole framework built afresh) are left out: they use
+# the framework only through its public calls, which the framework's own
+# tests cover.
 run_suite() {
   ctest --test-dir "$build" -L '^fast$' -j "$jobs" --timeout 30 \
     --stop-on-failure --no-tests=error >"$1" 2>&1 &&
-    ctest --test-dir "$build" -L '^window$' -j "$jobs" --timeout 30 \
-      --stop-on-failure --no-tests=error >>"$1" 2>&1
+    ctest --test-dir "$build" -L '^window$' -E 'Example\.|^Starter\.|^package_consumer_' \
+      -j "$jobs" --timeout 30 --stop-on-failure --no-tests=error >>"$1" 2>&1
 }
 
 # What the compiler made: one line per object file.
