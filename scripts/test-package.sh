@@ -22,18 +22,6 @@ root=$PWD
 version=$(glowfield_version)
 
 log() { printf '[test-package] %s\n' "$*" >&2; }
-# One named check of this script's own: runs the command, counts the result.
-# `passes` gives the command's status to an `if` (what depends on it);
-# `check` goes on whatever the result.
-passes() {
-  local name=$1 status=0
-  shift
-  "$@" || status=$?
-  if [ "$status" -eq 0 ]; then log "ok: $name"; else log "FAILED: $name"; fi
-  tally_check "$status"
-  return "$status"
-}
-check() { passes "$@" || true; }
 
 bash scripts/deps.sh linux linux-test package package-test
 

@@ -128,3 +128,17 @@ glowfield_on_exit() {
 tally_check() {
   if [ "$1" -eq 0 ]; then tally_passed=$((tally_passed + 1)); else tally_failed=$((tally_failed + 1)); fi
 }
+
+# One named check of a script's own: runs the command and counts its result,
+# saying "ok: NAME" or "FAILED: NAME" through the script's own log function.
+# `passes` gives the command's status to an `if` (what depends on it);
+# `check` goes on whatever the result.
+passes() {
+  local name=$1 status=0
+  shift
+  "$@" || status=$?
+  if [ "$status" -eq 0 ]; then log "ok: $name"; else log "FAILED: $name"; fi
+  tally_check "$status"
+  return "$status"
+}
+check() { passes "$@" || true; }

@@ -4,6 +4,7 @@
 // and on a close request.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/plasma_picture.h"
 #include <glowfield/glowfield.h>
 
 #include <gtest/gtest.h>
@@ -24,23 +25,6 @@ constexpr int kBoxWidth = 120;
 constexpr int kBoxHeight = 20;
 const CColor kText(255, 255, 255, 255);
 const CColor kBox(0, 0, 0, 255);
-
-// The waves and the colours, written out once more.
-std::uint32_t Wave(std::uint32_t phase)
-{
-    const int i = static_cast<int>(phase & 255u);
-    const int p = i % 128;
-    const int bump = p * (128 - p) / 33;
-    return static_cast<std::uint32_t>(i < 128 ? 128 + bump : 127 - bump);
-}
-
-std::uint32_t Expected(std::uint32_t x, std::uint32_t y, std::uint32_t t)
-{
-    const std::uint32_t v = (Wave(x + 2 * t) + Wave(2 * y - 3 * t) + Wave((x + y) / 2 + t) +
-                             Wave(Wave(x / 2 + t) + y)) /
-                            4;
-    return Wave(v + t) << 16 | Wave(v + 85) << 8 | Wave(2 * v + 170);
-}
 
 // The readout's line from (4, y), white on the box's black, without the
 // spaces that fill the box after it.
@@ -85,7 +69,7 @@ std::string Differences(const WindowImage& capture, long long* frame)
                 continue;
             }
             const std::uint32_t want =
-                Expected(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), t);
+                PlasmaAt(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), t);
             if (capture.At(x, y) != want && count++ < 4)
                 out << "(" << x << ", " << y << ") is 0x" << std::hex << capture.At(x, y)
                     << " not 0x" << want << std::dec << "; ";

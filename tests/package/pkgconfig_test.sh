@@ -27,15 +27,6 @@ fi
 version=$(glowfield_version)
 
 log() { printf '[pkg-config] %s\n' "$*" >&2; }
-passes() {
-  local name=$1 status=0
-  shift
-  "$@" || status=$?
-  if [ "$status" -eq 0 ]; then log "ok: $name"; else log "FAILED: $name"; fi
-  tally_check "$status"
-  return "$status"
-}
-check() { passes "$@" || true; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,6 +4,7 @@
 // every pixel of the window's client area with a picture drawn here.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/plasma_picture.h"
 #include "tests/harness/window_run.h"
 #include "tests/windows/wine_window.h"
 
@@ -293,23 +294,6 @@ std::string ReadLine(const WindowImage& client, int x, int y)
     return line;
 }
 
-// The waves and the colours, written out once more.
-std::uint32_t Wave(std::uint32_t phase)
-{
-    const int i = static_cast<int>(phase & 255u);
-    const int p = i % 128;
-    const int bump = p * (128 - p) / 33;
-    return static_cast<std::uint32_t>(i < 128 ? 128 + bump : 127 - bump);
-}
-
-std::uint32_t PlasmaAt(std::uint32_t x, std::uint32_t y, std::uint32_t t)
-{
-    const std::uint32_t v = (Wave(x + 2 * t) + Wave(2 * y - 3 * t) + Wave((x + y) / 2 + t) +
-                             Wave(Wave(x / 2 + t) + y)) /
-                            4;
-    return Wave(v + t) << 16 | Wave(v + 85) << 8 | Wave(2 * v + 170);
-}
-
 // "" when the client area is, outside the readout's box, the frame whose
 // number the readout shows (then *frame), and black or white inside it.
 std::string PlasmaDifferences(const WindowImage& client, long long* frame)
@@ -326,9 +310,9 @@ std::string PlasmaDifferences(const WindowImage& client, long long* frame)
         for (int x = 0; x < client.width; ++x) {
             const std::uint32_t got = client.At(x, y);
             const std::uint32_t want =
-                x < 120 && y < 20
-                    ? (got == Rgb(kWhite) ? got : 0u)
-                    : PlasmaAt(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), t);
+                x < 120 && y < 20 ? (got == Rgb(kWhite) ? got : 0u)
+                                  : testsupport::PlasmaAt(static_cast<std::uint32_t>(x),
+                                                          static_cast<std::uint32_t>(y), t);
             if (got != want && count++ < 4)
                 out << "(" << x << ", " << y << ") is 0x" << std::hex << got << " not 0x" << want
                     << std::dec << "; ";

@@ -25,15 +25,6 @@ export WINEARCH=win64 WINEDEBUG=-all,err+module
 
 
 log() { printf '[zip-sdk] %s\n' "$*" >&2; }
-passes() {
-  local name=$1 status=0
-  shift
-  "$@" || status=$?
-  if [ "$status" -eq 0 ]; then log "ok: $name"; else log "FAILED: $name"; fi
-  tally_check "$status"
-  return "$status"
-}
-check() { passes "$@" || true; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
