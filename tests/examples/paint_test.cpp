@@ -445,8 +445,10 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     }),
               "");
 
-    // Escape ends the typing, not the program; the keys are keys again.
+    // Escape ends the typing, not the program; the keys are keys again once
+    // the caret has gone.
     run.Key("Escape");
+    ASSERT_EQ(run.WaitFor(PixelIs(caretX, caret.y + kTextLineHeight + 7, kPaper)), "");
     run.Key("b");
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: " + file)), "");
     run.MoveTo(kRestX, kRestY);

@@ -25,7 +25,10 @@ struct ProbeRun {
     std::vector<ShimCall> calls;
 };
 
-ProbeRun RunProbe(const std::vector<std::string>& commands, const Env& extra = {})
+// A run that ends on the fatal path keeps its resources at exit: the leak
+// check is off for it (in a sanitized build).
+ProbeRun RunProbe(const std::vector<std::string>& commands, const Env& extra = {},
+                  bool endsFatally = false)
 {
     TempDir dir;
     const std::string log = dir.File("calls.log");
@@ -35,6 +38,8 @@ ProbeRun RunProbe(const std::vector<std::string>& commands, const Env& extra = {
     options.env = WithShim(OffscreenEnv(dir), log);
     for (const auto& [name, value] : extra)
         options.env[name] = value;
+    if (endsFatally)
+        options.env = WithoutLeakCheck(options.env);
     ProbeRun run;
     run.result = RunProcess(options, Scaled(std::chrono::seconds(20)));
     run.calls = ReadShimLog(log);
@@ -164,7 +169,7 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
         Env env;
         if (!t.fail.empty())
             env["GLOWFIELD_SHIM_FAIL"] = t.fail;
-        const ProbeRun run = RunProbe(t.commands, WithoutLeakCheck(env));
+        const ProbeRun run = RunProbe(t.commands, env, true);
         ASSERT_TRUE(run.result.exited) << run.result.Describe();
         EXPECT_EQ(run.result.exitCode, 1);
         EXPECT_EQ(run.result.out, t.line);
