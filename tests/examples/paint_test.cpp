@@ -409,8 +409,8 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     // Letters that are tools and keys (s saves, l loads, c clears, 2 is
     // red) are only text now; Backspace takes the last character back and
     // Return starts a line below.
-    // The example reads one Backspace a frame, so each is sent once the
-    // text before it shows.
+    // The example reads the keys of a frame after its typed text, and one
+    // Backspace a frame, so each key is sent once the text before it shows.
     const auto shows = [&](const std::string& line) {
         return run.WaitFor([&](const WindowImage& image) {
             return CanvasDifferences(
@@ -429,7 +429,9 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     run.Key("BackSpace");
     ASSERT_EQ(shows("Hello, glowfield? 2 "), "");
     run.Type("cs!");
+    ASSERT_EQ(shows("Hello, glowfield? 2 cs!"), "");
     run.Key("Return");
+    ASSERT_EQ(run.WaitFor(PixelIs(caret.x, caret.y + kTextLineHeight + 7, kCursor)), "");
     run.Type("Second line");
     const auto text = [&](CImage& marks) {
         DrawText(marks, caret.x, caret.y, "Hello, glowfield? 2 cs!", kBlack);
