@@ -56,7 +56,7 @@ endfunction()
 
 # On the web a program is a .js and a .wasm that a page loads (linking
 # straight to .html is broken in the Emscripten of Debian 12): the page of
-# glowfield is index.html, that of glowfield_<x> is <x>.html, all in
+# glowfield is index.html, that of glowfield-<x> is <x>.html, all in
 # <build>/web/.
 function(glowfield_web_page target)
   if(NOT EMSCRIPTEN)
@@ -65,7 +65,7 @@ function(glowfield_web_page target)
   if(target STREQUAL "glowfield")
     set(page index)
   else()
-    string(REGEX REPLACE "^glowfield_" "" page "${target}")
+    string(REGEX REPLACE "^glowfield-" "" page "${target}")
   endif()
   # The per-configuration folder wins over a plain RUNTIME_OUTPUT_DIRECTORY
   # that the caller may set afterwards: the page needs its script beside it.

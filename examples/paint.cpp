@@ -17,7 +17,7 @@
 // The PNG's name is the first argument, else the environment variable
 // GLOWFIELD_PAINT_FILE, else glowfield-paint.png in the current folder:
 //
-//   glowfield_paint picture.png
+//   glowfield-paint picture.png
 //
 // The canvas is an image of its own. Every frame it is copied into a second
 // image, the shape being drawn is drawn there (the same call that later draws
@@ -261,7 +261,7 @@ int main(int argc, char* argv[])
                     message = "saved " + file;
                 } else {
                     message = error;
-                    std::fprintf(stderr, "glowfield_paint: %s\n", error.c_str());
+                    std::fprintf(stderr, "glowfield-paint: %s\n", error.c_str());
                 }
             }
             if (g_input.KeyCodePressed('l')) {
@@ -274,7 +274,7 @@ int main(int argc, char* argv[])
                     message = "loaded " + file;
                 } else {
                     message = error;
-                    std::fprintf(stderr, "glowfield_paint: %s\n", error.c_str());
+                    std::fprintf(stderr, "glowfield-paint: %s\n", error.c_str());
                 }
             }
         }

@@ -9,9 +9,9 @@
 // program draws it itself with circles and triangles; it can also save that
 // sheet as a PNG, and run with a sheet from a PNG (yours, or the saved one):
 //
-//   glowfield_sprites                          the sheet it draws itself
-//   glowfield_sprites --save-sheet sheet.png   saves that sheet and ends
-//   glowfield_sprites sheet.png                the sheet from the file
+//   glowfield-sprites                          the sheet it draws itself
+//   glowfield-sprites --save-sheet sheet.png   saves that sheet and ends
+//   glowfield-sprites sheet.png                the sheet from the file
 //
 // The motion is the same on every run: the sprites come from a generator
 // with a fixed seed, and each moves a fixed step a frame, so where it is
@@ -132,19 +132,19 @@ int main(int argc, char* argv[])
     if (argc == 3 && std::strcmp(argv[1], "--save-sheet") == 0) {
         std::string error;
         if (!DrawSheet().SavePng(argv[2], &error)) {
-            std::fprintf(stderr, "glowfield_sprites: %s\n", error.c_str());
+            std::fprintf(stderr, "glowfield-sprites: %s\n", error.c_str());
             return 1;
         }
         return 0;
     } else if (argc == 2) {
         std::string error;
         if (!sheet.LoadPng(argv[1], &error)) {
-            std::fprintf(stderr, "glowfield_sprites: %s\n", error.c_str());
+            std::fprintf(stderr, "glowfield-sprites: %s\n", error.c_str());
             return 1;
         }
         if (sheet.width < kCell || sheet.height < kCell) {
             std::fprintf(stderr,
-                         "glowfield_sprites: '%s' is %d x %d pixels, too small for one %d x %d "
+                         "glowfield-sprites: '%s' is %d x %d pixels, too small for one %d x %d "
                          "sprite\n",
                          argv[1], static_cast<int>(sheet.width), static_cast<int>(sheet.height),
                          static_cast<int>(kCell), static_cast<int>(kCell));
@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
     } else if (argc == 1) {
         sheet = DrawSheet();
     } else {
-        std::fprintf(stderr, "usage: glowfield_sprites [sheet.png | --save-sheet sheet.png]\n");
+        std::fprintf(stderr, "usage: glowfield-sprites [sheet.png | --save-sheet sheet.png]\n");
         return 1;
     }
     const std::int32_t cells = sheet.width / kCell;

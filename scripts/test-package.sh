@@ -73,7 +73,7 @@ prefix=$tmp/prefix
 cmake --install "$release_build" --prefix "$prefix" --strip >/dev/null
 
 # The examples' names, one a line, from their sources: examples/<name>.cpp
-# is installed as bin/glowfield_<name>, with its manual page.
+# is installed as bin/glowfield-<name>, with its manual page.
 example_names() {
   local f
   for f in examples/*.cpp; do
@@ -84,7 +84,7 @@ example_names() {
 
 expected_files() {
   local h
-  example_names | sed 's|^|bin/glowfield_|'
+  example_names | sed 's|^|bin/glowfield-|'
   printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
     "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/pkgconfig/glowfield.pc"
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
@@ -234,7 +234,7 @@ else
     examples=$(example_names | paste -sd '|')
     check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages and /usr/share/doc/glowfield" \
       only_lines_matching "$tmp/dpkg-glowfield" \
-      "/\.|/usr|/usr/bin|/usr/bin/glowfield(_($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(_($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/bin|/usr/bin/glowfield(-($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(-($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?"
   fi
 
   installed_debs=(glowfield libglowfield-dev)

@@ -524,7 +524,7 @@ TEST_P(PaintFailedLoad, SaysWhyAndPaintingGoesOn)
     ASSERT_TRUE(result.exited) << result.Describe();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "glowfield_paint: " + why + "\n");
+    EXPECT_EQ(result.err, "glowfield-paint: " + why + "\n");
 }
 
 std::string FailedLoadName(const ::testing::TestParamInfo<FailedLoad>& info)

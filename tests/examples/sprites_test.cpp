@@ -297,7 +297,7 @@ TEST_P(SpritesRefusedSheet, SaysWhyWithStatusOne)
     TempDir dir;
     std::string file = dir.File("sheet.png");
     std::vector<std::string> argv = {Program(), file};
-    // What the program must say after "glowfield_sprites: ": what the
+    // What the program must say after "glowfield-sprites: ": what the
     // framework says of the file, or of a sheet too small.
     std::string why;
     std::string error;
@@ -328,7 +328,7 @@ TEST_P(SpritesRefusedSheet, SaysWhyWithStatusOne)
     ASSERT_TRUE(r.exited) << r.Describe();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "glowfield_sprites: " + why + "\n");
+    EXPECT_EQ(r.err, "glowfield-sprites: " + why + "\n");
 }
 
 const char* Name(Refused r)

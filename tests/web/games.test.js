@@ -542,7 +542,7 @@ describe("examples.html", () => {
       assert.ok(fs.readFileSync(path.join(PAGES, l.src)).equals(
         fs.readFileSync(path.resolve(__dirname, `../../docs/example-${name}.png`))), `${l.src} is docs/${l.src}`);
       assert.ok(fs.existsSync(path.join(PAGES, l.href)), `${l.href} is in the pages`);
-      assert.ok(fs.existsSync(path.join(PAGES, `glowfield_${name}.wasm`)), `glowfield_${name}.wasm is in the pages`);
+      assert.ok(fs.existsSync(path.join(PAGES, `glowfield-${name}.wasm`)), `glowfield_${name}.wasm is in the pages`);
     }
     assert.equal(await page.$eval("#program", (a) => a.getAttribute("href")), "index.html");
     assert.deepEqual(errors, []);

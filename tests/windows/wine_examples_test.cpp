@@ -43,12 +43,12 @@ std::string EnvOr(const char* name, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-// glowfield_<name>.exe from the folder of the zip's glowfield.exe.
+// glowfield-<name>.exe from the folder of the zip's glowfield.exe.
 std::string ExamplePath(const std::string& name)
 {
     const std::string folder =
         EnvOr("GLOWFIELD_TEST_WINDOWS_EXAMPLES", GLOWFIELD_WINDOWS_EXAMPLES_DIR);
-    return folder + "/glowfield_" + name + ".exe";
+    return folder + "/glowfield-" + name + ".exe";
 }
 
 // Whether the example is there to run: a zip without it fails at once, not
