@@ -111,6 +111,9 @@ foreach(program ${glowfield_programs})
 endforeach()
 if(NOT WIN32)
   install(FILES README.md LICENSE DESTINATION "${glowfield_docdir}" COMPONENT runtime)
+  # What the README links to, so that its links work where it is installed.
+  install(DIRECTORY docs/ DESTINATION "${glowfield_docdir}/docs" COMPONENT runtime
+    FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "man" EXCLUDE)
 endif()
 
 set(CPACK_PACKAGE_NAME glowfield)

@@ -92,12 +92,33 @@ expected_files() {
   done
   for h in platform/glowfield/*.h geometry/glowfield/*.h; do echo "include/glowfield/${h##*/}"; done
   for h in docs/man/*.1; do echo "share/man/man1/${h##*/}.gz"; done
+  for h in docs/*.md docs/*.png; do echo "share/doc/glowfield/$h"; done
 }
 expected_files | sort >"$tmp/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$tmp/installed"
 check "the install holds exactly the programs, headers, libraries, CMake package and docs" \
   diff -u "$tmp/expected" "$tmp/installed"
 check "the installed LICENSE is the project's" cmp LICENSE "$prefix/share/doc/glowfield/LICENSE"
+
+# The README's and the docs' links to each other and to the pictures lead to
+# installed files (a link's #anchor aside). Links into the rest of the
+# source tree (tests/README.md) are for those who have it.
+broken_links() {
+  local doc link target status=0
+  for doc in README.md docs/*.md; do
+    while read -r link; do
+      target=$(realpath -m --relative-to=. "$(dirname "$doc")/${link%%#*}")
+      case $target in README.md | docs/*) ;; *) continue ;; esac
+      if [ ! -e "$1/$target" ]; then
+        echo "$doc links to $link, which is not installed"
+        status=1
+      fi
+    done < <(grep -oE '\]\([^)#][^)]*\)' "$doc" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' || true)
+  done
+  return "$status"
+}
+check "the installed README's and docs' links to each other and to the pictures lead to installed files" \
+  broken_links "$prefix/share/doc/glowfield"
 
 top=glowfield-$version-linux-$processor
 mkdir "$tmp/tarball"
@@ -234,7 +255,7 @@ else
     examples=$(example_names | paste -sd '|')
     check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages and /usr/share/doc/glowfield" \
       only_lines_matching "$tmp/dpkg-glowfield" \
-      "/\.|/usr|/usr/bin|/usr/bin/glowfield(-($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(-($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/bin|/usr/bin/glowfield(-($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(-($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz|docs|docs/[a-z0-9-]+\.(md|png)))?"
   fi
 
   installed_debs=(glowfield libglowfield-dev)
