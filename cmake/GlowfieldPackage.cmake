@@ -161,8 +161,8 @@ if(WIN32)
 endif()
 
 # --- the web zip ----------------------------------------------------------------------
-# The program's and the examples' pages with their scripts, at the top; the
-# benchmarks' pages stay in the build.
+# The program's and the examples' pages with their scripts, and the licence,
+# at the top; the benchmarks' pages stay in the build.
 if(EMSCRIPTEN)
   foreach(program ${glowfield_programs})
     if(TARGET ${program})
@@ -175,6 +175,7 @@ if(EMSCRIPTEN)
         "${GLOWFIELD_WEB_DIR}/${program}.wasm" DESTINATION . COMPONENT web)
     endif()
   endforeach()
+  install(FILES LICENSE DESTINATION . COMPONENT web)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-web")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -42,6 +42,10 @@ status=0
 diff -u <(ls dist/glowfield-web) <(cmake -E tar tf "$zip" | sort) || status=$?
 [ "$status" -ne 0 ] || log "$zip holds the pages of dist/glowfield-web and nothing else"
 tally_check "$status"
+status=0
+{ cmake -E chdir "$work" cmake -E tar xf "$PWD/$zip" LICENSE && cmp LICENSE "$work/LICENSE"; } || status=$?
+[ "$status" -ne 0 ] || log "$zip carries the project's LICENSE"
+tally_check "$status"
 
 # --- the browser tests ------------------------------------------------------------------
 t=$(date +%s)
