@@ -7,6 +7,7 @@
 #include "bench/draw_floors.h"
 #include "bench/floors.h"
 #include "geometry/circle_paths.h"
+#include "geometry/text_cells.h"
 #include <glowfield/circle.h>
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
@@ -171,7 +172,8 @@ void RegisterAll()
         [c] { FillTriangle(c - 70, c - 70, c + 71, c - 40, c - 30, c + 71, kColour); }, true,
         "<= 1.5");
     AddShape(
-        "DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }, false, "<= 2");
+        "DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }, false, "<= 2",
+        [] { glyphs::DrawPlain(draw::ScreenSurface(), 10, 10, HundredCharacters(), kWord); });
     // Clipped: circles and triangles reaching a billion pixels out.
     const std::int32_t far = 1000000000;
     AddShape(

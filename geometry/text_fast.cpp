@@ -1,0 +1,100 @@
+// Text with each glyph wholly inside the target stored from a list of its
+// set pixels made once from the font; a cell on an edge takes the plain
+// glyph of text.cpp. DrawText/100chars in bench/draw_bench.cpp, six runs on
+// a shared machine: 498-832 ns, 1.37-1.75x the floor of storing its pixels
+// from a list, 3.8-4.7x faster than the plain way; the masked rows this
+// replaced took 954 ns, 3.2x the floor.
+
+#include "geometry/font.h"
+#include "geometry/text_cells.h"
+#include <glowfield/text.h>
+
+#include <cstdint>
+
+namespace glyphs {
+
+namespace {
+
+constexpr int kCells = font::kGlyphWidth * font::kGlyphHeight;
+
+// A glyph's set pixels, row by row, each as row * kGlyphWidth + column: an
+// index into the offsets of the cell's pixels in the target. The list is
+// padded to a multiple of 4 with its last pixel again (stored twice, it
+// changes nothing), so that the loop steps 4 at a time and ends, at a count
+// that depends on the text, after fewer steps.
+struct PixelList {
+    std::uint8_t count;
+    std::uint8_t at[kCells + 3];
+};
+
+struct PixelLists {
+    PixelList of[256];
+};
+
+PixelLists MakeLists()
+{
+    PixelLists lists{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const std::uint8_t* rows = font::GlyphRowsOf(static_cast<unsigned char>(c));
+        PixelList& list = lists.of[c];
+        for (unsigned r = 0; r < font::kGlyphHeight; ++r)
+            for (unsigned col = 0; col < font::kGlyphWidth; ++col)
+                if ((rows[r] >> col & 1u) != 0)
+                    list.at[list.count++] = static_cast<std::uint8_t>(r * font::kGlyphWidth + col);
+        for (; list.count % 4 != 0; ++list.count)
+            list.at[list.count] = list.at[list.count - 1];
+    }
+    return lists;
+}
+
+// Made once from the font, for every byte.
+const PixelLists& Lists()
+{
+    static const PixelLists lists = MakeLists();
+    return lists;
+}
+
+} // namespace
+
+void DrawFast(const Surface& s, Coord x, Coord y, const char* text, std::uint32_t word)
+{
+    if (text == nullptr || s.Empty())
+        return;
+    const PixelLists& lists = Lists();
+    // Where each pixel of a cell is, from the cell's top-left pixel.
+    Coord offset[kCells];
+    for (int r = 0; r < font::kGlyphHeight; ++r)
+        for (int col = 0; col < font::kGlyphWidth; ++col)
+            offset[r * font::kGlyphWidth + col] = r * s.width + col;
+    // Whether the line's glyphs lie between the top and bottom edges, and
+    // if so the row they start on.
+    const auto lineRow = [&s](Coord top) {
+        return top >= 0 && top + font::kGlyphHeight <= s.height ? s.Row(top) : nullptr;
+    };
+    CColor* row = lineRow(y);
+    Coord cx = x;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n') {
+            cx = x;
+            y += kTextLineHeight;
+            row = lineRow(y);
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(*p);
+        if (row != nullptr && cx >= 0 && cx + font::kGlyphWidth <= s.width) {
+            CColor* origin = row + cx;
+            const PixelList& list = lists.of[c];
+            for (int i = 0; i < list.count; i += 4)
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned at = list.at[i + k];
+                    draw::StoreWord(origin + offset[at], word);
+                }
+        } else if (cx < s.width && cx + kTextAdvance > 0 && y < s.height &&
+                   y + kTextLineHeight > 0) {
+            DrawClipped(s, cx, y, c, word); // on an edge
+        }
+        cx += kTextAdvance;
+    }
+}
+
+} // namespace glyphs

@@ -1,0 +1,184 @@
+// The glyphs stored from their pixel lists (text_fast.cpp) against the plain
+// pixel-by-pixel way, through DrawText into the screen's buffer and into
+// images, and straight into surfaces of every awkward size: every byte,
+// lines, cells across each edge, far off, at the ends of the 32-bit range.
+
+#include "geometry/font.h"
+#include "geometry/text_cells.h"
+#include "tests/kit/exact.h"
+#include "tests/kit/guarded.h"
+#include <glowfield/image.h>
+#include <glowfield/screen.h>
+#include <glowfield/text.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::GuardedBuffer;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint32_t kFill = 0x0F1E2D3Cu;
+const CColor kInk(0xC8, 0x64, 0x32, 0x96);
+
+struct Size {
+    std::int32_t width, height;
+};
+
+struct Place {
+    std::int32_t x, y;
+};
+
+// Places of the first cell in a target w x h: inside, across each edge by a
+// column or row and by most of the glyph, just off each side, and at the
+// ends of the 32-bit range.
+std::vector<Place> PlacesIn(Size t)
+{
+    const std::int32_t w = t.width;
+    const std::int32_t h = t.height;
+    std::vector<Place> places = {
+        {1, 1},         {0, 0},    {w - 5, h - 8}, {-1, 2},      {-4, 1},      {w - 4, 1},
+        {w - 1, 2},     {2, -1},   {1, -7},        {1, h - 7},   {2, h - 1},   {-3, -5},
+        {w - 2, h - 3}, {-6, 1},   {w, 1},         {1, -8},      {1, h},       {kMin, 1},
+        {kMax, 1},      {1, kMin}, {1, kMax},      {kMin, kMin}, {kMax, kMax}, {kMax - 4, kMax - 7},
+        {kMin + 6, -3},
+    };
+    return places;
+}
+
+std::vector<std::string> Texts()
+{
+    std::vector<std::string> texts;
+    std::string printable;
+    for (int c = 0x20; c < 0x7F; ++c)
+        printable += static_cast<char>(c);
+    texts.push_back(printable);
+    // Bytes the font lacks: control bytes, DEL, the high half (UTF-8).
+    texts.push_back("\x01\x02\t\r\x1B\x7F\x80\xC3\xA9\xFF");
+    texts.push_back("ab\ncd\n\n ef\n");
+    texts.push_back("\n\nWy\ng|\n");
+    texts.push_back("Glowfield 0123\n{tails: gjpqy}\n~|@#");
+    return texts;
+}
+
+std::string Describe(const std::string& text, Size t, Place p)
+{
+    std::string shown;
+    for (char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c))
+                                       : "<" + std::to_string(unsigned{c}) + ">";
+    }
+    return "\"" + shown + "\" in " + std::to_string(t.width) + " x " + std::to_string(t.height) +
+           " at " + std::to_string(p.x) + ", " + std::to_string(p.y);
+}
+
+draw::Surface SurfaceOf(GuardedBuffer& buffer, Size t)
+{
+    return {buffer.Frame(), t.width, t.height};
+}
+
+// "" when the fast way stores into a surface exactly what the plain way does
+// (and nothing past either end); otherwise the differences.
+std::string FastAgainstPlain(const std::string& text, Size t, Place p)
+{
+    GuardedBuffer plain(t.width, t.height, kFill);
+    GuardedBuffer fast(t.width, t.height, kFill);
+    glyphs::DrawPlain(SurfaceOf(plain, t), p.x, p.y, text.c_str(), kInk.Packed());
+    glyphs::DrawFast(SurfaceOf(fast, t), p.x, p.y, text.c_str(), kInk.Packed());
+    return fast.Differences([&plain](std::int32_t x, std::int32_t y) { return plain.At(x, y); });
+}
+
+TEST(TextCells, EveryByteAloneAsThePlainWay)
+{
+    const Size t{17, 19};
+    for (int c = 1; c < 256; ++c) {
+        if (c == '\n')
+            continue;
+        const std::string text(1, static_cast<char>(c));
+        for (const Place& p : PlacesIn(t))
+            EXPECT_EQ("", FastAgainstPlain(text, t, p)) << Describe(text, t, p);
+    }
+}
+
+TEST(TextCells, TextsInTargetsOfEverySizeAsThePlainWay)
+{
+    const Size sizes[] = {{40, 30}, {600, 37}, {5, 8}, {6, 8}, {4, 7}, {1, 1},
+                          {1, 9},   {9, 1},    {0, 0}, {0, 8}, {8, 0}};
+    for (const Size& t : sizes)
+        for (const std::string& text : Texts())
+            for (const Place& p : PlacesIn(t))
+                EXPECT_EQ("", FastAgainstPlain(text, t, p)) << Describe(text, t, p);
+}
+
+// Each glyph wholly inside is its font rows, pixel for pixel, both ways; so
+// the comparisons above are not between two ways that store nothing.
+TEST(TextCells, GlyphWhollyInsideIsItsFontRows)
+{
+    const Size t{8, 10};
+    for (int c = 1; c < 256; ++c) {
+        if (c == '\n')
+            continue;
+        const std::uint8_t* rows = font::GlyphRowsOf(static_cast<unsigned char>(c));
+        const auto want = [rows](std::int32_t x, std::int32_t y) {
+            const bool set = x >= 1 && x < 1 + font::kGlyphWidth && y >= 1 &&
+                             y < 1 + font::kGlyphHeight && (rows[y - 1] >> (x - 1) & 1) != 0;
+            return set ? kInk.Packed() : kFill;
+        };
+        const std::string text(1, static_cast<char>(c));
+        for (auto draw : {glyphs::DrawPlain, glyphs::DrawFast}) {
+            GuardedBuffer buffer(t.width, t.height, kFill);
+            draw(SurfaceOf(buffer, t), 1, 1, text.c_str(), kInk.Packed());
+            EXPECT_EQ("", buffer.Differences(want))
+                << "byte " << c << (draw == glyphs::DrawFast ? " fast" : " plain");
+        }
+    }
+}
+
+// DrawText, both forms, against the plain way into the same kind of target.
+TEST(TextCells, DrawTextOnScreenAndIntoImagesAsThePlainWay)
+{
+    const Size sizes[] = {{40, 30}, {5, 8}, {1, 1}, {0, 0}, {3, 0}};
+    for (const Size& t : sizes)
+        for (const std::string& text : Texts())
+            for (const Place& p : PlacesIn(t)) {
+                GuardedBuffer plain(t.width, t.height, kFill);
+                glyphs::DrawPlain(SurfaceOf(plain, t), p.x, p.y, text.c_str(), kInk.Packed());
+
+                GuardedBuffer screen(t.width, t.height, kFill);
+                screen.AttachToScreen();
+                DrawText(p.x, p.y, text.c_str(), kInk);
+                EXPECT_EQ("", screen.Differences([&plain](std::int32_t x, std::int32_t y) {
+                    return plain.At(x, y);
+                })) << "screen: "
+                    << Describe(text, t, p);
+
+                CImage image(t.width, t.height, CColor(kFill));
+                DrawText(image, p.x, p.y, text.c_str(), kInk);
+                std::string differences;
+                for (std::int32_t y = 0; y < image.height; ++y)
+                    for (std::int32_t x = 0; x < image.width; ++x)
+                        if (testsupport::MemoryWord(image.GetPixel(x, y)) != plain.At(x, y))
+                            differences +=
+                                "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
+                EXPECT_EQ("", differences) << "image: " << Describe(text, t, p);
+            }
+}
+
+TEST(TextCells, NoTargetOrNoTextStoresNothing)
+{
+    GuardedBuffer buffer(6, 8, kFill);
+    glyphs::DrawFast(SurfaceOf(buffer, {6, 8}), 0, 0, nullptr, kInk.Packed());
+    glyphs::DrawFast(SurfaceOf(buffer, {6, 8}), 0, 0, "", kInk.Packed());
+    glyphs::DrawFast({nullptr, 6, 8}, 0, 0, "W", kInk.Packed());
+    glyphs::DrawFast(SurfaceOf(buffer, {-6, 8}), 0, 0, "W", kInk.Packed());
+    EXPECT_EQ("", buffer.Differences([](std::int32_t, std::int32_t) { return kFill; }));
+}
+
+} // namespace
