@@ -147,6 +147,8 @@ public:
     void Press(int button) { run_.Press(button); }
     void Release(int button) { run_.Release(button); }
     void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
+    // The program itself, to signal.
+    Process& Program() { return run_.Program(); }
 
     // The close request a window manager sends, and the end.
     ProcessResult Close() { return run_.Close(kExampleTimeout); }
