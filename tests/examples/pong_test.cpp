@@ -80,10 +80,13 @@ class Pong {
 public:
     Pong() : window_("Glowfield pong", {GLOWFIELD_EXAMPLE_PONG_PATH}) {}
 
+    // A rally and the paddles' way to the edge take the frames they take,
+    // however slowly the frames come: the wait ends on a screen that stands
+    // still, not after a fixed time.
     std::string WaitFor(const Waiting& w)
     {
         const CImage expected = Expected(w);
-        return window_.WaitFor(
+        return window_.WaitWhileMoving(
             [&](const WindowImage& capture) { return Differences(expected, capture); });
     }
     ExampleWindow& Window() { return window_; }
