@@ -221,7 +221,7 @@ int main(int argc, char* argv[])
         // The keys. While text is typed, they are text.
         if (typing) {
             typed += g_input.TextTyped();
-            if (g_input.KeyPressed(CInput::kKeyBackspace))
+            for (int n = g_input.KeyPressCount(CInput::kKeyBackspace); n > 0; --n)
                 TakeBackCharacter(typed);
             if (g_input.KeyPressed(CInput::kKeyReturn)) {
                 finishTyping();

@@ -14,8 +14,8 @@ CInput g_input;
 CInput::CInput()
     : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false), timerStart(0),
       extraButtons(0), extraPressed(0), extraReleased(0), wheelX(0), wheelY(0), keysHeld(),
-      keysPressed(), keysReleased(), keyCodes(), text(), textLength(0), textStarted(false),
-      frameDeadline(0), frameEnd(0), frameMs(0.0f), framePaced(false)
+      keysPressed(), keysReleased(), keyPresses(), keyCodes(), text(), textLength(0),
+      textStarted(false), frameDeadline(0), frameEnd(0), frameMs(0.0f), framePaced(false)
 {
 }
 
@@ -64,6 +64,7 @@ void CInput::Update()
     wheelY = 0;
     std::memset(keysPressed, 0, sizeof keysPressed);
     std::memset(keysReleased, 0, sizeof keysReleased);
+    std::memset(keyPresses, 0, sizeof keyPresses);
     textLength = 0;
     text[0] = '\0';
 
@@ -134,8 +135,11 @@ void CInput::Update()
             // keyboard, say).
             if (event.key.repeat == 0 || (keysHeld[k / 64] & bit) == 0)
                 keyCodes[k] = event.key.keysym.sym;
-            if (event.key.repeat == 0)
+            if (event.key.repeat == 0) {
                 keysPressed[k / 64] |= bit;
+                if (keyPresses[k] < 255)
+                    ++keyPresses[k];
+            }
             keysHeld[k / 64] |= bit;
             break;
         }

@@ -41,6 +41,8 @@ public:
     std::uint64_t keysHeld[kKeyCount / 64];
     std::uint64_t keysPressed[kKeyCount / 64];
     std::uint64_t keysReleased[kKeyCount / 64];
+    // Times each key went down during the latest Update(), up to 255.
+    std::uint8_t keyPresses[kKeyCount];
     // The key code each key gave when it last went down.
     std::int32_t keyCodes[kKeyCount];
     char text[kTextCapacity]; // UTF-8, zero-terminated
@@ -83,6 +85,15 @@ public:
     bool KeyHeld(std::int32_t key) const { return Bit(keysHeld, key); }
     bool KeyPressed(std::int32_t key) const { return Bit(keysPressed, key); }
     bool KeyReleased(std::int32_t key) const { return Bit(keysReleased, key); }
+    // How many times the key went down during the latest Update(): two when
+    // it was pressed, let go and pressed again before the frame read it (a
+    // quick double Backspace), so that what acts once a press can act for
+    // each. 0 exactly when KeyPressed() is false; repeats do not count, and
+    // the count stops at 255.
+    int KeyPressCount(std::int32_t key) const
+    {
+        return key < 0 || key >= kKeyCount ? 0 : keyPresses[key];
+    }
 
     // A key by what it means on the user's layout: its key code, the
     // character it types without Shift ('a', '1', ' ', '\r' for Return,

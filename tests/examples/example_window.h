@@ -27,6 +27,9 @@ namespace testsupport {
 
 // Generous: it only matters when something hangs, or under a sanitizer.
 constexpr std::chrono::milliseconds kExampleTimeout = Scaled(std::chrono::seconds(30));
+// For WaitWhileMoving(): a picture that keeps changing and never settles.
+// The test's own time limit normally comes first.
+constexpr std::chrono::milliseconds kMovingTimeout = Scaled(std::chrono::minutes(10));
 
 // The colour as a capture shows it: 0xRRGGBB.
 inline std::uint32_t Rgb(CColor c)
@@ -136,6 +139,46 @@ public:
         }
         return result;
     }
+    // The same for a picture that takes as many frames as it takes, however
+    // slowly they come (a rally): polls for as long as the window's picture
+    // keeps changing, and gives up once it has stood still for
+    // kExampleTimeout, when the program has stopped.
+    std::string WaitWhileMoving(const Check& check)
+    {
+        // The window itself within the usual bound.
+        const std::string shown = run_.WaitForPicture(
+            title_, [](const WindowImage&) { return std::string(); }, kExampleTimeout);
+        if (!shown.empty())
+            return shown;
+        std::vector<std::uint32_t> last;
+        auto moved = std::chrono::steady_clock::now();
+        std::string still;
+        const std::string result = run_.WaitForPicture(
+            title_,
+            [&](const WindowImage& image) {
+                std::string wrong = check(image);
+                const auto now = std::chrono::steady_clock::now();
+                if (wrong.empty() || image.pixels != last) {
+                    last = image.pixels;
+                    moved = now;
+                } else if (now - moved > kExampleTimeout) {
+                    // Accepted only to end the polling.
+                    still = "the picture stood still: " + wrong;
+                    return std::string();
+                }
+                if (wrong.empty())
+                    shown_ = image;
+                return wrong;
+            },
+            kMovingTimeout);
+        if (!still.empty())
+            return still;
+        if (result.empty() && !focused_) {
+            Xdotool({"windowfocus", "--sync", std::to_string(run_.Window())});
+            focused_ = true;
+        }
+        return result;
+    }
     const WindowImage& Shown() const { return shown_; }
 
     void Key(const std::string& key) { Xdotool({"key", key}); }
@@ -147,6 +190,8 @@ public:
     void Press(int button) { run_.Press(button); }
     void Release(int button) { run_.Release(button); }
     void Xdotool(const std::vector<std::string>& args) { run_.Xdotool(args); }
+    // The program itself, to signal.
+    Process& Program() { return run_.Program(); }
 
     // The close request a window manager sends, and the end.
     ProcessResult Close() { return run_.Close(kExampleTimeout); }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -199,6 +200,20 @@ Check CanvasIs(const CImage& canvas)
     return [canvas](const WindowImage& image) {
         return CanvasDifferences(image,
                                  [&](int x, int y) { return Exactly(canvas.GetPixel(x, y)); });
+    };
+}
+
+// The canvas holds nothing but `line`, typed at `caret`, and the caret
+// after it.
+Check Typed(Point caret, const std::string& line)
+{
+    return [caret, line](const WindowImage& image) {
+        return CanvasDifferences(
+            image,
+            Drawn([&](CImage& marks) { DrawText(marks, caret.x, caret.y, line.c_str(), kBlack); },
+                  Rectangle({caret.x + TextWidth(line.c_str()), caret.y},
+                            {caret.x + TextWidth(line.c_str()), caret.y + kTextLineHeight - 1},
+                            kCursor, Paper())));
     };
 }
 
@@ -409,19 +424,9 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     // Letters that are tools and keys (s saves, l loads, c clears, 2 is
     // red) are only text now; Backspace takes the last character back and
     // Return starts a line below.
-    // The example reads the keys of a frame after its typed text, and one
-    // Backspace a frame, so each key is sent once the text before it shows.
-    const auto shows = [&](const std::string& line) {
-        return run.WaitFor([&](const WindowImage& image) {
-            return CanvasDifferences(
-                image,
-                Drawn(
-                    [&](CImage& marks) { DrawText(marks, caret.x, caret.y, line.c_str(), kBlack); },
-                    Rectangle({caret.x + TextWidth(line.c_str()), caret.y},
-                              {caret.x + TextWidth(line.c_str()), caret.y + kTextLineHeight - 1},
-                              kCursor, Paper())));
-        });
-    };
+    // The example reads the keys of a frame after its typed text, so each
+    // key is sent once the text before it shows.
+    const auto shows = [&](const std::string& line) { return run.WaitFor(Typed(caret, line)); };
     run.Type("Hello, glowfield? 2 ls");
     ASSERT_EQ(shows("Hello, glowfield? 2 ls"), "");
     run.Key("BackSpace");
@@ -460,6 +465,34 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
               "");
     EXPECT_EQ(ReadFile(file), "") << "a key typed as text saved the canvas";
 
+    run.Key("Escape");
+    ExpectCleanExit(run.Wait());
+}
+
+// Backspaces typed faster than the frames come each take a character back:
+// the program is held while two go to it, so the frame after gets both.
+TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
+{
+    TempDir dir;
+    PaintRun run({dir.File("picture.png")});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    run.Key("x");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
+    const Point caret = {100, 100};
+    run.MoveTo(caret);
+    run.Click(1);
+    run.Type("abcd");
+    ASSERT_EQ(run.WaitFor(Typed(caret, "abcd")), "");
+
+    run.Program().Signal(SIGSTOP);
+    // xdotool returns once the X server has taken the keys, so they are all
+    // waiting for the program when it goes on.
+    run.Xdotool({"key", "BackSpace", "BackSpace"});
+    run.Program().Signal(SIGCONT);
+    ASSERT_EQ(run.WaitFor(Typed(caret, "ab")), "");
+
+    run.Key("Escape");
+    ASSERT_EQ(run.WaitFor(PixelIs(caret.x + TextWidth("ab"), caret.y + 7, kPaper)), "");
     run.Key("Escape");
     ExpectCleanExit(run.Wait());
 }

@@ -80,10 +80,13 @@ class Pong {
 public:
     Pong() : window_("Glowfield pong", {GLOWFIELD_EXAMPLE_PONG_PATH}) {}
 
+    // A rally and the paddles' way to the edge take the frames they take,
+    // however slowly the frames come: the wait ends on a screen that stands
+    // still, not after a fixed time.
     std::string WaitFor(const Waiting& w)
     {
         const CImage expected = Expected(w);
-        return window_.WaitFor(
+        return window_.WaitWhileMoving(
             [&](const WindowImage& capture) { return Differences(expected, capture); });
     }
     ExampleWindow& Window() { return window_; }
@@ -109,10 +112,10 @@ TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
     pong.Window().Xdotool({"key", "space"});
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
 
-    // W and Up held until both paddles stop at the top edge.
-    pong.Window().Xdotool(
-        {"keydown", "w", "keydown", "Up", "sleep", "1.5", "keyup", "w", "keyup", "Up"});
+    // W and Up held until the screen shows both paddles at the top edge.
+    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
     ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
+    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
 
     // The second serve goes left and up, into the left paddle (unreturned it
     // would be a point for the right, 1 1). The paddle sends it back,
@@ -132,8 +135,9 @@ TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
     // bottom. The ball comes back faster, in time to meet the right paddle
     // at the top, which sends it back faster still, past the left one: 3 1.
     // At the speed it was served it would pass above the right paddle, 4 0.
-    pong.Window().Xdotool({"keydown", "s", "sleep", "1.5", "keyup", "s"});
+    pong.Window().KeyDown("s");
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 0}), "");
+    pong.Window().KeyUp("s");
     pong.Window().Xdotool({"key", "space"});
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 1}), "");
 
@@ -144,9 +148,9 @@ TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
 {
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-    pong.Window().Xdotool(
-        {"keydown", "s", "keydown", "Down", "sleep", "1.5", "keyup", "s", "keyup", "Down"});
+    pong.Window().Xdotool({"keydown", "s", "keydown", "Down"});
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, kHeight - kPaddleHeight, 0, 0}), "");
+    pong.Window().Xdotool({"keyup", "s", "keyup", "Down"});
     ExpectCleanExit(pong.Window().Escape());
 }
 

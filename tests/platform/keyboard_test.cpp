@@ -182,6 +182,68 @@ TEST_F(KeyboardTest, KeyEdgesFrameByFrame)
     }
 }
 
+// Each time a key went down in the frame counts, however many times it went
+// up between; repeats do not, and the next frame starts from none.
+TEST_F(KeyboardTest, PressCountsEveryTimeAKeyWentDownInTheFrame)
+{
+    const int a = CInput::kKeyA;
+    const struct {
+        const char* what;
+        std::vector<std::vector<SDL_Event>> frames;
+        int count;
+    } cases[] = {
+        {"nothing", {{}}, 0},
+        {"one press", {{Down(a)}}, 1},
+        {"held in the next frame", {{Down(a)}, {}}, 0},
+        {"two taps within one frame", {{Down(a), Up(a), Down(a), Up(a)}}, 2},
+        {"three presses, still held", {{Down(a), Up(a), Down(a), Up(a), Down(a)}}, 3},
+        {"repeats are no press", {{Down(a), Repeat(a), Repeat(a)}}, 1},
+        {"a repeat alone", {{Repeat(a)}}, 0},
+        {"up and down again in the next frame", {{Down(a), Up(a)}, {Up(a), Down(a)}}, 1},
+        {"pressed again after focus lost", {{Down(a), FocusLost(), Down(a)}}, 2},
+        {"released only", {{Down(a)}, {Up(a)}}, 0},
+        {"other keys", {{Down(CInput::kKeyB), Up(CInput::kKeyB), Down(CInput::kKeyB)}}, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        g_input = CInput();
+        for (const auto& frame : t.frames)
+            Update(frame);
+        EXPECT_EQ(g_input.KeyPressCount(a), t.count);
+        EXPECT_EQ(g_input.KeyPressed(a), t.count > 0);
+    }
+}
+
+// More presses in one frame than the count holds stop at 255, for each key
+// on its own; keys outside the table never count.
+TEST_F(KeyboardTest, PressCountsStopAt255)
+{
+    const int first = 1;
+    const int last = CInput::kKeyCount - 1;
+    std::vector<SDL_Event> taps;
+    for (int i = 0; i < 300; ++i) {
+        taps.push_back(Down(last));
+        taps.push_back(Up(last));
+    }
+    for (int i = 0; i < 255; ++i) {
+        taps.push_back(Down(first));
+        taps.push_back(Up(first));
+    }
+    taps.push_back(Down(CInput::kKeySpace));
+    taps.push_back(Down(0));
+    taps.push_back(Down(CInput::kKeyCount));
+    Update(taps);
+    EXPECT_EQ(g_input.KeyPressCount(last), 255);
+    EXPECT_EQ(g_input.KeyPressCount(first), 255);
+    EXPECT_EQ(g_input.KeyPressCount(CInput::kKeySpace), 1);
+    for (const int key : {0, -1, CInput::kKeyCount, INT_MAX, INT_MIN})
+        EXPECT_EQ(g_input.KeyPressCount(key), 0) << key;
+    Update({});
+    EXPECT_EQ(g_input.KeyPressCount(last), 0);
+    EXPECT_EQ(g_input.KeyPressCount(first), 0);
+    EXPECT_EQ(g_input.KeyPressCount(CInput::kKeySpace), 0);
+}
+
 TEST_F(KeyboardTest, KeysByCodeFollowTheLayout)
 {
     // On a French layout the key where A is types 'q'... and the other way.
@@ -246,12 +308,17 @@ TEST_F(KeyboardTest, QueriesReadEachKeyOfTheTableAndNothingPastIt)
             set[w] = ~std::uint64_t{0};
     for (std::int32_t& code : g_input.keyCodes)
         code = -1;
+    for (std::uint8_t& count : g_input.keyPresses)
+        count = 255;
     for (int key = 0; key < CInput::kKeyCount; ++key) {
         SCOPED_TRACE(key);
         ExpectKey(key, {true, true, true});
+        EXPECT_EQ(g_input.KeyPressCount(key), 255);
     }
-    for (const int key : {CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN})
+    for (const int key : {CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN}) {
         ExpectKey(key, {false, false, false});
+        EXPECT_EQ(g_input.KeyPressCount(key), 0);
+    }
 }
 
 // Every key of the table down at once (far more than any keyboard sends),

@@ -201,9 +201,11 @@ describe("pong", () => {
     const { page, errors } = await openGame("pong", 640, 480);
     const keys = await keyboard(page);
     const show = (l, r, a, b, name) => waitFor(page, pongWaiting(l, r, a, b), PONG.scale, name);
-    const hold = async (names, ms) => {
+    // Keys held until the canvas shows the paddles where they should be,
+    // however fast the frames come.
+    const holdUntil = async (names, l, r, a, b) => {
       for (const n of names) await keys.down(n);
-      await new Promise((done) => setTimeout(done, ms));
+      await show(l, r, a, b);
       for (const n of names) await keys.up(n);
     };
     await show(PONG.middle, PONG.middle, 0, 0);
@@ -212,8 +214,7 @@ describe("pong", () => {
     await keys.press("space");
     await show(PONG.middle, PONG.middle, 1, 0);
     // Both paddles held up until they stop at the top.
-    await hold(["w", "up"], 1500);
-    await show(0, 0, 1, 0);
+    await holdUntil(["w", "up"], 0, 0, 1, 0);
     // Left and up, into the left paddle and back past the right one.
     await keys.press("space");
     await show(0, 0, 2, 0, "example-pong");
@@ -222,8 +223,7 @@ describe("pong", () => {
     await show(0, 0, 3, 0);
     // Left and down into the left paddle at the bottom; faster off each
     // paddle, it beats the left one on its way back: a point for the right.
-    await hold(["s"], 1500);
-    await show(PONG.bottom, 0, 3, 0);
+    await holdUntil(["s"], PONG.bottom, 0, 3, 0);
     await keys.press("space");
     await show(PONG.bottom, 0, 3, 1);
 

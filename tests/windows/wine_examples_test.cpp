@@ -200,8 +200,11 @@ TEST(WineExamples, PongScoresTheScriptedPointsAndEscapeEndsIt)
     // Right and down, under the right paddle: a point for the left.
     pong.Xdotool({"key", "space"});
     ASSERT_EQ(pong.WaitFor(PongWaiting(kMiddle, kMiddle, 1, 0), 2), "");
-    pong.Xdotool({"keydown", "w", "keydown", "Up", "sleep", "1.5", "keyup", "w", "keyup", "Up"});
+    // W and Up held until the screen shows both paddles at the top, however
+    // fast the frames come.
+    pong.Xdotool({"keydown", "w", "keydown", "Up"});
     ASSERT_EQ(pong.WaitFor(PongWaiting(0, 0, 1, 0), 2), "");
+    pong.Xdotool({"keyup", "w", "keyup", "Up"});
     // Left and up, into the left paddle and back past the right one.
     pong.Xdotool({"key", "space"});
     ASSERT_EQ(pong.WaitFor(PongWaiting(0, 0, 2, 0), 2), "");
@@ -210,8 +213,9 @@ TEST(WineExamples, PongScoresTheScriptedPointsAndEscapeEndsIt)
     ASSERT_EQ(pong.WaitFor(PongWaiting(0, 0, 3, 0), 2), "");
     // Left and down into the left paddle at the bottom; faster off each
     // paddle, the ball beats the left one on its way back.
-    pong.Xdotool({"keydown", "s", "sleep", "1.5", "keyup", "s"});
+    pong.Xdotool({"keydown", "s"});
     ASSERT_EQ(pong.WaitFor(PongWaiting(kBottom, 0, 3, 0), 2), "");
+    pong.Xdotool({"keyup", "s"});
     pong.Xdotool({"key", "space"});
     ASSERT_EQ(pong.WaitFor(PongWaiting(kBottom, 0, 3, 1), 2), "");
 
