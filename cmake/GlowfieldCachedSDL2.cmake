@@ -1,9 +1,9 @@
-# Glowfield's own Windows build takes SDL2 from the cache folder that
-# `scripts/build.sh windows` cross-builds it into, unless SDL2_DIR names one.
-# Only this project looks there: a program built on the framework gets the
-# SDL2 that its package carries, whatever this machine has cached.
-if(NOT GLOWFIELD_IS_TOP_LEVEL OR NOT CMAKE_SYSTEM_NAME STREQUAL "Windows" OR NOT MINGW
-   OR SDL2_DIR)
+# Glowfield's own Windows and web builds take SDL2 from the cache folder that
+# `scripts/build.sh windows` (or `web`) cross-builds it into, unless SDL2_DIR
+# names one. Only this project looks there: a program built on the framework
+# gets the SDL2 that its package carries, whatever this machine has cached.
+if(NOT GLOWFIELD_IS_TOP_LEVEL OR SDL2_DIR
+   OR NOT (EMSCRIPTEN OR (CMAKE_SYSTEM_NAME STREQUAL "Windows" AND MINGW)))
   return()
 endif()
 if(DEFINED ENV{SDL2_DIR})
@@ -20,7 +20,9 @@ endif()
 # The package folder is named directly: the sysroot-only package search of
 # the toolchain file would move any search path under the sysroot.
 set(glowfield_triple x86_64-w64-mingw32)
-if(GLOWFIELD_MINGW_TRIPLE)
+if(EMSCRIPTEN)
+  set(glowfield_triple emscripten)
+elseif(GLOWFIELD_MINGW_TRIPLE)
   set(glowfield_triple "${GLOWFIELD_MINGW_TRIPLE}")
 endif()
 set(glowfield_sdl2 "${glowfield_cache}/sdl2-${glowfield_triple}/lib/cmake/SDL2")

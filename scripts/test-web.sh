@@ -2,8 +2,11 @@
 # Builds the web pages (scripts/build.sh web) and tests them in Debian's
 # Chromium, headless, with WebGL on its software rasteriser: the program's
 # picture at every pixel, both examples under real mouse events, the fatal
-# path. Then the benchmark: the shading time per frame in the browser next to
-# the native build's, and the browser's frame rates. Ends with the line
+# path. Then the in-process tests (the fast tier: the drawing kit, the
+# platform layer, the shading), built with Emscripten (the web-tests preset)
+# and run case by case in the same browser through tests/web/run-wasm.js.
+# Then the benchmark: the shading time per frame in the browser next to the
+# native build's, and the browser's frame rates. Ends with the line
 # "N passed, N failed" and a non-zero status when anything failed.
 #
 # Environment, beside scripts/build.sh's:
@@ -70,6 +73,35 @@ else
   tally_skipped=$((tally_skipped + s))
 fi
 log "browser tests in $(elapsed "$t"); screenshots in $GLOWFIELD_WEB_SHOTS"
+
+# --- the in-process tests in the browser ----------------------------------------------
+# Their SDL2 is the one that scripts/build.sh web put in the cache. One
+# browser serves every run, each in a fresh context of its own: a browser a
+# case would cost about a second of CPU each.
+t=$(date +%s)
+unset EM_CACHE
+if tally_step cmake --preset web-tests >/dev/null && tally_step cmake --build --preset web-tests; then
+  log "web-tests built in $(elapsed "$t")"
+  t=$(date +%s)
+  node tests/web/run-wasm.js --browser "$work/browser" &
+  browser=$!
+  at_exit "kill $browser 2>/dev/null; wait $browser 2>/dev/null"
+  for _ in $(seq 300); do
+    [ ! -s "$work/browser" ] && kill -0 "$browser" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$work/browser" ]; then
+    GLOWFIELD_WEB_BROWSER=$(cat "$work/browser") ctest --preset web-tests -L fast \
+      --output-junit "$work/web-tests.xml" || true
+    tally_junit "$work/web-tests.xml"
+  else
+    log "the shared browser did not start"
+    tally_failed=$((tally_failed + 1))
+  fi
+  kill "$browser" 2>/dev/null || true
+  wait "$browser" 2>/dev/null || true
+  log "in-process tests in the browser in $(elapsed "$t")"
+fi
 
 # --- the benchmark ----------------------------------------------------------------------
 # The same timing program, built natively (the baseline build of the loop, in

@@ -512,6 +512,11 @@ TEST(RasterClip, EmptyBufferStoresNothing)
 // screen's size alone must not lead them to store through a null pointer.
 TEST(RasterClip, NoFrameBufferStoresNothing)
 {
+#if !GTEST_HAS_DEATH_TEST
+    // In a browser page there is no child process to die in, and address 0
+    // is ordinary memory there, so a stray store would not fault anyway.
+    GTEST_SKIP() << "needs a death test";
+#else
     EXPECT_EXIT(
         {
             g_screen.pixels = nullptr;
@@ -525,6 +530,7 @@ TEST(RasterClip, NoFrameBufferStoresNothing)
             std::exit(g_screen.pixels == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

@@ -53,7 +53,8 @@ TEST(Vector2, CompoundOperatorsChangeAndReturnTheVector)
     CVector2 d(3.25f, -7.0f);
     d += d;
     EXPECT_VEC(6.5f, -14.0f, d);
-    d -= d;
+    const CVector2& same = d;
+    d -= same;
     EXPECT_VEC(0.0f, 0.0f, d);
 }
 
