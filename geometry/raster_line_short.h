@@ -120,8 +120,9 @@ inline void StoreInsideLine(std::int32_t x0, std::int32_t y0, std::int32_t dx, s
 inline bool StoreShortLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                            ShortLineBuffer buffer, std::uint32_t word)
 {
-    const auto w = static_cast<std::uint32_t>(buffer.width);
-    const auto h = static_cast<std::uint32_t>(buffer.height);
+    // A size below zero holds no pixel, like a size of zero.
+    const auto w = static_cast<std::uint32_t>(std::max(buffer.width, 0));
+    const auto h = static_cast<std::uint32_t>(std::max(buffer.height, 0));
     // With both ends inside, the differences fit in 32 bits.
     const bool inside = (static_cast<std::uint32_t>(x0) < w) &
                         (static_cast<std::uint32_t>(y0) < h) &

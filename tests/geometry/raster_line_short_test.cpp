@@ -246,4 +246,19 @@ TEST(RasterLineShort, TakesOnlyShortLinesInsideTheBufferItIsGiven)
     }
 }
 
+// A buffer with no pixels, one side zero or below, takes no line.
+TEST(RasterLineShort, TakesNoLineIntoABufferWithoutPixels)
+{
+    testsupport::GuardedBuffer buffer(0, 0, kBackground);
+    for (const Size size : {Size{0, 5}, Size{5, 0}, Size{0, 0}, Size{-3, 5}, Size{5, -3},
+                            Size{4, kMin}, Size{kMin, 4}}) {
+        const raster::ShortLineBuffer target{buffer.Frame(), size.width, size.height};
+        for (const std::int32_t far : {0, 1, 3})
+            EXPECT_FALSE(raster::StoreShortLine(0, 0, far, 2, target, 0x11223344u))
+                << size.width << " x " << size.height;
+        EXPECT_EQ(buffer.Differences([](std::int32_t, std::int32_t) { return kBackground; }), "")
+            << size.width << " x " << size.height;
+    }
+}
+
 } // namespace
