@@ -493,10 +493,15 @@ void PrintSummary(const BenchTimes& times)
         const double floor = Get(times, "Floor/" + c.name);
         const double walk = Get(times, "PixelByPixel/" + c.name);
         const double slices = Get(times, "Slices/" + c.name);
-        if (!c.byLength || time <= 0.0 || floor <= 0.0 || walk <= 0.0)
+        if (!c.byLength || time <= 0.0 || walk <= 0.0)
             continue;
-        std::printf("%-36s %8lld %10.1f %10.1f ", c.name.c_str(),
-                    static_cast<long long>(Pixels(c.shape, c.size)), floor * 1e9, walk * 1e9);
+        std::printf("%-36s %8lld ", c.name.c_str(),
+                    static_cast<long long>(Pixels(c.shape, c.size)));
+        if (floor > 0.0)
+            std::printf("%10.1f ", floor * 1e9);
+        else
+            std::printf("%10s ", "-");
+        std::printf("%10.1f ", walk * 1e9);
         if (slices > 0.0)
             std::printf("%10.1f %6.2fx ", slices * 1e9, walk / slices);
         else
