@@ -94,8 +94,9 @@ void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
 namespace {
 
 // Any line, clipped. Kept out of DrawLine, so that a short line does not pay
-// for saving the registers this needs (1.1x to 1.5x on lines of two to nine
-// pixels, measured with glowfield_bench_raster).
+// for saving the registers this needs: lines of two to nine pixels 1.05x to
+// 1.5x faster (glowfield_bench_raster), long shallow lines a few nanoseconds
+// slower.
 [[gnu::noinline]] void DrawClippedLine(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                        std::int32_t y1, CColor colour)
 {
