@@ -3,9 +3,11 @@
 // the way the primitives stored before they stored spans, and one store per
 // pixel the walks visit today.
 // Also short lines, and shapes reaching a billion pixels outside the buffer,
-// whose cost should follow what is left inside. A second table times the
-// slices of raster_line_slices.cpp alone against the walk on sloped lines of
-// every length: DrawLine takes the slices from the length where they win.
+// whose cost should follow what is left inside. A second table times DrawLine
+// against the walk on lines of every length from one step to 512, and the
+// slices of raster_line_slices.cpp alone on the sloped ones: DrawLine takes
+// the slices from the length where they win. A third times 10,000 random
+// short lines, DrawLine against the walk over the same lines.
 
 #include "bench/bench_main.h"
 #include "bench/floors.h"
@@ -22,6 +24,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +37,8 @@ const std::uint32_t kWord = kColour.Packed();
 
 // The target of the short lines: DrawLine as fast as the walk, or faster.
 const char* const kNoSlowerThanTheWalk = "walk / time >= 1";
+// The target of random short lines.
+const char* const kRandomShortTarget = ">= 1.5";
 
 struct Size {
     std::int32_t width;
@@ -275,16 +281,55 @@ void Add(const std::string& name, Size size, Shape shape, Floor floor = nullptr,
                  });
 }
 
-// A sloped line of the series by length: DrawLine, the walk, the slices and
-// the floor.
+// A line of the series by length: DrawLine, the walk, the floor and, for a
+// sloped line, the slices.
 void AddByLength(const std::string& name, Shape shape)
 {
     Cases().push_back({name, kWindow, shape, FloorList, shape, kNoSlowerThanTheWalk, true});
     Register(name, kWindow, [shape](Frame&) { Draw(Opaque(shape)); });
     Register("PixelByPixel/" + name, kWindow, [shape](Frame&) { DrawPixelByPixel(Opaque(shape)); });
-    Register("Slices/" + name, kWindow, [shape](Frame&) { DrawSlices(Opaque(shape)); });
+    if (Sloped(shape))
+        Register("Slices/" + name, kWindow, [shape](Frame&) { DrawSlices(Opaque(shape)); });
     Register("Floor/" + name, kWindow, [at = PixelList(shape, kWindow)](Frame& frame) {
         FloorList(frame.Words(), kWindow, Shape{}, at);
+    });
+}
+
+// Random short lines: the two ends at most this far apart on either axis.
+constexpr std::int32_t kShortReach = 8;
+constexpr int kRandomLines = 10000;
+const char* const kRandomShortName = "DrawLine/600x600/random short x10000";
+
+// Each starts anywhere in the window and ends within kShortReach of its
+// start on each axis, so a few reach out of it and are clipped. A fixed
+// seed: every run draws the same lines.
+std::vector<Shape> RandomShortLines()
+{
+    std::mt19937 gen(20261224u);
+    std::uniform_int_distribution<std::int32_t> x(0, kWindow.width - 1);
+    std::uniform_int_distribution<std::int32_t> y(0, kWindow.height - 1);
+    std::uniform_int_distribution<std::int32_t> reach(-kShortReach, kShortReach);
+    std::vector<Shape> lines;
+    for (int i = 0; i < kRandomLines; ++i) {
+        Shape s{Shape::kLine, x(gen), y(gen), 0, 0};
+        s.x1 = s.x0 + reach(gen);
+        s.y1 = s.y0 + reach(gen);
+        lines.push_back(s);
+    }
+    return lines;
+}
+
+// All of them with DrawLine, and with the walk.
+void AddRandomShortLines()
+{
+    const auto lines = std::make_shared<const std::vector<Shape>>(RandomShortLines());
+    Register(kRandomShortName, kWindow, [lines](Frame&) {
+        for (const Shape& s : *lines)
+            DrawLine(s.x0, s.y0, s.x1, s.y1, kColour);
+    });
+    Register(std::string("PixelByPixel/") + kRandomShortName, kWindow, [lines](Frame&) {
+        for (const Shape& s : *lines)
+            raster::WalkLine(s.x0, s.y0, s.x1, s.y1, kWindow.width, kWindow.height, PixelByPixel());
     });
 }
 
@@ -352,26 +397,33 @@ void RegisterAll()
     for (int o = 0; o < 8; o += 3)
         Add("DrawLine/" + window + "short/" + octants[o], kWindow, OctantLine(o, 8.0), FloorList,
             OctantLine(o, 8.0), kNoSlowerThanTheWalk);
-    // Sloped lines of every few pixels, where the slices start to pay for
-    // their set-up: at the octants' middle slope, slices along a row (ESE),
-    // against it (WSW) and down a column (NNE); at 2:3, diagonal slices.
-    for (const std::int32_t pixels : {4, 8, 16, 32, 40, 48, 64, 128}) {
-        const std::int32_t c = w / 2;
-        const std::int32_t major = pixels - 1;
+    // Lines of every length, the ends `major` steps apart along the major
+    // axis, around the middle of the window: the shortest ones, where the
+    // slices start to pay for their set-up (64 pixels, 63 steps), and long
+    // ones. At the octants' middle slope, slices along a row (ESE), against
+    // it (WSW) and down a column (NNE); at 2:3, diagonal slices. The
+    // shortest of these come out straight or diagonal.
+    for (const std::int32_t major :
+         {1, 2, 3, 4, 6, 8, 9, 12, 16, 24, 32, 48, 63, 64, 96, 128, 256, 512}) {
         const auto octant = static_cast<std::int32_t>(std::lround(major * 0.41421356237));
         const std::int32_t twoThirds = 2 * major / 3;
-        const std::pair<const char*, Shape> lines[] = {
-            {"ESE", {Shape::kLine, c, c, c + major, c + octant}},
-            {"WSW", {Shape::kLine, c, c, c - major, c + octant}},
-            {"NNE", {Shape::kLine, c, c, c + octant, c - major}},
-            {"2:3", {Shape::kLine, c, c, c + major, c + twoThirds}},
-            {"steep 2:3", {Shape::kLine, c, c, c - twoThirds, c - major}},
+        const std::pair<const char*, std::pair<std::int32_t, std::int32_t>> lines[] = {
+            {"ESE", {major, octant}},
+            {"WSW", {-major, octant}},
+            {"NNE", {octant, -major}},
+            {"2:3", {major, twoThirds}},
+            {"steep 2:3", {-twoThirds, -major}},
         };
-        for (const auto& line : lines)
-            AddByLength("DrawLine/" + window + "pixels/" + std::to_string(pixels) + "/" +
-                            line.first,
-                        line.second);
+        for (const auto& line : lines) {
+            const std::int32_t dx = line.second.first;
+            const std::int32_t dy = line.second.second;
+            const std::int32_t x0 = w / 2 - dx / 2;
+            const std::int32_t y0 = h / 2 - dy / 2;
+            AddByLength("DrawLine/" + window + "length/" + std::to_string(major) + "/" + line.first,
+                        {Shape::kLine, x0, y0, x0 + dx, y0 + dy});
+        }
     }
+    AddRandomShortLines();
 
     // Shapes reaching a billion pixels out of the buffer; what is left inside
     // is a few pixels or one edge, which the floors store.
@@ -427,26 +479,45 @@ void PrintSummary(const BenchTimes& times)
         std::printf("  %s\n", c.target);
     }
 
-    std::printf("\nSloped lines, medians in nanoseconds a call. floor: plain 32-bit stores of the"
-                "\nline's pixels, listed beforehand; walk: one store per pixel the walk visits;"
-                "\nslices: the slices of raster_line_slices.cpp alone, and how many times faster"
-                "\nthan the walk; DrawLine walks below %lld pixels and takes the slices from there,"
-                "\nand how many times faster than the walk it is.\n"
-                "%-32s %8s %10s %10s %10s %7s %10s %7s  %s\n",
-                static_cast<long long>(raster::kSlicesFromPixels), "case", "pixels", "floor",
-                "walk", "slices", "x", "DrawLine", "x", "target");
+    std::printf("\nLines by length (steps along the major axis), medians in nanoseconds a call."
+                "\nfloor: plain 32-bit stores of the line's pixels, listed beforehand; walk: one"
+                "\nstore per pixel the walk visits; slices: the slices of raster_line_slices.cpp"
+                "\nalone, and how many times faster than the walk; DrawLine looks up lines of up"
+                "\nto %d steps, walks sloped ones below %lld pixels and takes the slices from"
+                "\nthere, and how many times faster than the walk it is.\n"
+                "%-36s %8s %10s %10s %10s %7s %10s %7s  %s\n",
+                kShortReach, static_cast<long long>(raster::kSlicesFromPixels), "case", "pixels",
+                "floor", "walk", "slices", "x", "DrawLine", "x", "target");
     for (const Case& c : Cases()) {
         const double time = Get(times, c.name);
         const double floor = Get(times, "Floor/" + c.name);
         const double walk = Get(times, "PixelByPixel/" + c.name);
         const double slices = Get(times, "Slices/" + c.name);
-        if (!Sloped(c.shape) || time <= 0.0 || floor <= 0.0 || walk <= 0.0 || slices <= 0.0)
+        if (!c.byLength || time <= 0.0 || walk <= 0.0)
             continue;
-        std::printf("%-32s %8lld %10.1f %10.1f %10.1f %6.2fx %10.1f %6.2fx  %s\n", c.name.c_str(),
-                    static_cast<long long>(Pixels(c.shape, c.size)), floor * 1e9, walk * 1e9,
-                    slices * 1e9, walk / slices, time * 1e9, walk / time,
-                    c.target == kNoSlowerThanTheWalk ? c.target : "");
+        std::printf("%-36s %8lld ", c.name.c_str(),
+                    static_cast<long long>(Pixels(c.shape, c.size)));
+        if (floor > 0.0)
+            std::printf("%10.1f ", floor * 1e9);
+        else
+            std::printf("%10s ", "-");
+        std::printf("%10.1f ", walk * 1e9);
+        if (slices > 0.0)
+            std::printf("%10.1f %6.2fx ", slices * 1e9, walk / slices);
+        else
+            std::printf("%10s %7s ", "-", "-");
+        std::printf("%10.1f %6.2fx  %s\n", time * 1e9, walk / time, c.target);
     }
+
+    const double randomTime = Get(times, kRandomShortName);
+    const double randomWalk = Get(times, std::string("PixelByPixel/") + kRandomShortName);
+    if (randomTime > 0.0 && randomWalk > 0.0)
+        std::printf("\n%d random short lines (ends at most %d apart on each axis, a fixed seed),"
+                    "\nmedians in nanoseconds a line, and how many times faster DrawLine is than"
+                    "\nthe walk:\n%-36s %10s %10s %7s  %s\n%-36s %10.2f %10.2f %6.2fx  %s\n",
+                    kRandomLines, kShortReach, "case", "walk", "DrawLine", "x", "target",
+                    kRandomShortName, randomWalk * 1e9 / kRandomLines,
+                    randomTime * 1e9 / kRandomLines, randomWalk / randomTime, kRandomShortTarget);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The raster primitives: each clips its shape to the buffer (raster_walks.h)
 // and stores what is left as rows and columns, whole runs of pixels at a
 // time. Sloped lines are walked pixel by pixel; long ones go a slice at a
-// time instead (raster_line_slices.cpp).
+// time instead (raster_line_slices.cpp), and short ones inside the buffer
+// go without clipping (raster_line_short.h).
 
 #include <glowfield/raster.h>
 
+#include "geometry/raster_line_short.h"
 #include "geometry/raster_line_slices.h"
 #include "geometry/raster_spans.h"
 #include "geometry/raster_walks.h"
@@ -89,10 +91,15 @@ void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
         target.StoreRun(row, columns);
 }
 
-void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+namespace {
+
+// Any line, clipped. Kept out of DrawLine, so that a short line does not pay
+// for saving the registers this needs: lines of two to nine pixels 1.05x to
+// 1.5x faster (glowfield_bench_raster), long shallow lines a few nanoseconds
+// slower.
+[[gnu::noinline]] void DrawClippedLine(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                       std::int32_t y1, CColor colour)
 {
-    if (g_screen.pixels == nullptr)
-        return;
     const raster::Line line = raster::ClipLine(x0, y0, x1, y1, g_screen.width, g_screen.height);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
@@ -113,4 +120,18 @@ void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     } else {
         raster::StoreLineSlices(line, target);
     }
+}
+
+} // namespace
+
+void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    if (g_screen.pixels == nullptr)
+        return;
+    // Lines inside the buffer and short need no clipping
+    // (raster_line_short.h).
+    if (raster::StoreShortLine(x0, y0, x1, y1, {g_screen.pixels, g_screen.width, g_screen.height},
+                               colour.Packed()))
+        return;
+    DrawClippedLine(x0, y0, x1, y1, colour);
 }
