@@ -1,14 +1,15 @@
 // The raster primitives: each clips its shape to the buffer (raster_walks.h)
 // and stores what is left as rows and columns, whole runs of pixels at a
 // time. Sloped lines are walked pixel by pixel; long ones go a slice at a
-// time instead (raster_line_slices.cpp).
+// time instead (raster_line_slices.cpp). The screen's form of each and the
+// image's share one body, which takes the buffer as a Target.
 
 #include <glowfield/raster.h>
 
 #include "geometry/raster_line_slices.h"
 #include "geometry/raster_spans.h"
 #include "geometry/raster_walks.h"
-#include <glowfield/screen.h>
+#include "geometry/surface.h"
 
 using raster::Coord;
 using raster::Target;
@@ -39,14 +40,12 @@ void StoreWalked(const raster::Line line, const Target target)
     } while (--left > 0);
 }
 
-} // namespace
-
-void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+void StoreOutline(const Target target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1)
 {
-    if (g_screen.pixels == nullptr)
+    if (target.Empty())
         return;
-    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, g_screen.width, g_screen.height);
-    const Target target(colour);
+    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, target.Width(), target.Height());
     // An outline one row high stores that row once, one column wide that
     // column once.
     const Coord columns = o.xLast - o.xFirst + 1;
@@ -65,16 +64,16 @@ void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     }
 }
 
-void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+void StoreFill(const Target target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+               std::int32_t y1)
 {
-    if (g_screen.pixels == nullptr)
+    if (target.Empty())
         return;
-    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, g_screen.width, g_screen.height);
+    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, target.Width(), target.Height());
     const Coord columns = box.xLast - box.xFirst + 1;
     const Coord rows = box.yLast - box.yFirst + 1;
     if (columns <= 0 || rows <= 0)
         return;
-    const Target target(colour);
     CColor* row = target.At(box.xFirst, box.yFirst);
     if (columns == target.Width()) {
         // Whole rows follow each other in the buffer: one run.
@@ -89,15 +88,15 @@ void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
         target.StoreRun(row, columns);
 }
 
-void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+void StoreLine(const Target target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+               std::int32_t y1)
 {
-    if (g_screen.pixels == nullptr)
+    if (target.Empty())
         return;
-    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, g_screen.width, g_screen.height);
+    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, target.Width(), target.Height());
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
         return;
-    const Target target(colour);
     if (line.B == 0) {
         // Horizontal or vertical: one row or column, stored from its left or
         // top end.
@@ -113,4 +112,39 @@ void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     } else {
         raster::StoreLineSlices(line, target);
     }
+}
+
+} // namespace
+
+void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    StoreOutline(Target(draw::ScreenSurface(), colour), x0, y0, x1, y1);
+}
+
+void DrawRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              CColor colour)
+{
+    StoreOutline(Target(draw::ImageSurface(target), colour), x0, y0, x1, y1);
+}
+
+void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    StoreFill(Target(draw::ScreenSurface(), colour), x0, y0, x1, y1);
+}
+
+void FillRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              CColor colour)
+{
+    StoreFill(Target(draw::ImageSurface(target), colour), x0, y0, x1, y1);
+}
+
+void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    StoreLine(Target(draw::ScreenSurface(), colour), x0, y0, x1, y1);
+}
+
+void DrawLine(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              CColor colour)
+{
+    StoreLine(Target(draw::ImageSurface(target), colour), x0, y0, x1, y1);
 }

@@ -2,11 +2,12 @@
 
 // The stores the raster primitives are made of: runs of pixels along a row,
 // and pixels a fixed stride apart (a column, a diagonal), written into the
-// frame buffer of g_screen. Shared by raster.cpp and raster_line_slices.cpp.
+// frame buffer of g_screen or into an image. Shared by raster.cpp and
+// raster_line_slices.cpp.
 
 #include "geometry/raster_walks.h"
+#include "geometry/surface.h"
 #include <glowfield/color.h>
-#include <glowfield/screen.h>
 
 #include <cstdint>
 #include <cstring>
@@ -45,20 +46,27 @@ inline void FillStrided(CColor* p, Coord count, Coord stride, std::uint32_t word
         StoreWord(p, word);
 }
 
-// The buffer as the stores see it. It is copied out of g_screen before the
-// first store: a pixel store could alias the global's own width and buffer
-// pointer, and would make the compiler reload them after every pixel.
+// The buffer as the stores see it: the screen's frame buffer or an image,
+// with the colour's word. Copied out of them before the first store: a pixel
+// store could alias g_screen's own width and buffer pointer, or the image's,
+// and would make the compiler reload them after every pixel.
 class Target {
 public:
-    explicit Target(CColor colour)
-        : pixels_(g_screen.pixels), width_(g_screen.width), word_(colour.Packed())
+    Target(const draw::Surface& surface, CColor colour)
+        : pixels_(surface.pixels), width_(surface.width), height_(surface.height),
+          word_(colour.Packed())
     {
     }
+    // g_screen's buffer.
+    explicit Target(CColor colour) : Target(draw::ScreenSurface(), colour) {}
 
+    // No pixels to store into: no buffer, or no size.
+    bool Empty() const { return pixels_ == nullptr || width_ <= 0 || height_ <= 0; }
     CColor* Pixels() const { return pixels_; }
     CColor* At(Coord x, Coord y) const { return pixels_ + Index(x, y); }
     Coord Index(Coord x, Coord y) const { return x + y * width_; }
     Coord Width() const { return width_; }
+    Coord Height() const { return height_; }
     std::uint32_t Word() const { return word_; }
 
     void Store(Coord index) const { StoreWord(pixels_ + index, word_); }
@@ -71,6 +79,7 @@ public:
 private:
     CColor* pixels_;
     Coord width_;
+    Coord height_;
     std::uint32_t word_;
 };
 
