@@ -11,6 +11,7 @@
 #include "geometry/raster_walks.h"
 #include "geometry/surface.h"
 
+using draw::Surface;
 using raster::Coord;
 using raster::Target;
 
@@ -40,12 +41,13 @@ void StoreWalked(const raster::Line line, const Target target)
     } while (--left > 0);
 }
 
-void StoreOutline(const Target target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                  std::int32_t y1)
+void StoreOutline(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1, CColor colour)
 {
-    if (target.Empty())
+    if (surface.Empty())
         return;
-    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, target.Width(), target.Height());
+    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, surface.width, surface.height);
+    const Target target(surface, colour);
     // An outline one row high stores that row once, one column wide that
     // column once.
     const Coord columns = o.xLast - o.xFirst + 1;
@@ -64,16 +66,17 @@ void StoreOutline(const Target target, std::int32_t x0, std::int32_t y0, std::in
     }
 }
 
-void StoreFill(const Target target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-               std::int32_t y1)
+void StoreFill(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+               std::int32_t y1, CColor colour)
 {
-    if (target.Empty())
+    if (surface.Empty())
         return;
-    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, target.Width(), target.Height());
+    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, surface.width, surface.height);
     const Coord columns = box.xLast - box.xFirst + 1;
     const Coord rows = box.yLast - box.yFirst + 1;
     if (columns <= 0 || rows <= 0)
         return;
+    const Target target(surface, colour);
     CColor* row = target.At(box.xFirst, box.yFirst);
     if (columns == target.Width()) {
         // Whole rows follow each other in the buffer: one run.
@@ -88,15 +91,16 @@ void StoreFill(const Target target, std::int32_t x0, std::int32_t y0, std::int32
         target.StoreRun(row, columns);
 }
 
-void StoreLine(const Target target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-               std::int32_t y1)
+void StoreLine(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+               std::int32_t y1, CColor colour)
 {
-    if (target.Empty())
+    if (surface.Empty())
         return;
-    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, target.Width(), target.Height());
+    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, surface.width, surface.height);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
         return;
+    const Target target(surface, colour);
     if (line.B == 0) {
         // Horizontal or vertical: one row or column, stored from its left or
         // top end.
@@ -118,33 +122,33 @@ void StoreLine(const Target target, std::int32_t x0, std::int32_t y0, std::int32
 
 void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    StoreOutline(Target(draw::ScreenSurface(), colour), x0, y0, x1, y1);
+    StoreOutline(draw::ScreenSurface(), x0, y0, x1, y1, colour);
 }
 
 void DrawRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               CColor colour)
 {
-    StoreOutline(Target(draw::ImageSurface(target), colour), x0, y0, x1, y1);
+    StoreOutline(draw::ImageSurface(target), x0, y0, x1, y1, colour);
 }
 
 void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    StoreFill(Target(draw::ScreenSurface(), colour), x0, y0, x1, y1);
+    StoreFill(draw::ScreenSurface(), x0, y0, x1, y1, colour);
 }
 
 void FillRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               CColor colour)
 {
-    StoreFill(Target(draw::ImageSurface(target), colour), x0, y0, x1, y1);
+    StoreFill(draw::ImageSurface(target), x0, y0, x1, y1, colour);
 }
 
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    StoreLine(Target(draw::ScreenSurface(), colour), x0, y0, x1, y1);
+    StoreLine(draw::ScreenSurface(), x0, y0, x1, y1, colour);
 }
 
 void DrawLine(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               CColor colour)
 {
-    StoreLine(Target(draw::ImageSurface(target), colour), x0, y0, x1, y1);
+    StoreLine(draw::ImageSurface(target), x0, y0, x1, y1, colour);
 }
