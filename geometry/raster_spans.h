@@ -46,27 +46,24 @@ inline void FillStrided(CColor* p, Coord count, Coord stride, std::uint32_t word
         StoreWord(p, word);
 }
 
-// The buffer as the stores see it: the screen's frame buffer or an image,
-// with the colour's word. Copied out of them before the first store: a pixel
-// store could alias g_screen's own width and buffer pointer, or the image's,
-// and would make the compiler reload them after every pixel.
+// The buffer as the stores see it, the screen's frame buffer or an image's
+// pixels (a Surface, which the callers clip to), with the colour's word.
+// Copied out before the first store: a pixel store could alias g_screen's
+// own width and buffer pointer, or the image's, and would make the compiler
+// reload them after every pixel.
 class Target {
 public:
     Target(const draw::Surface& surface, CColor colour)
-        : pixels_(surface.pixels), width_(surface.width), height_(surface.height),
-          word_(colour.Packed())
+        : pixels_(surface.pixels), width_(surface.width), word_(colour.Packed())
     {
     }
     // g_screen's buffer.
     explicit Target(CColor colour) : Target(draw::ScreenSurface(), colour) {}
 
-    // No pixels to store into: no buffer, or no size.
-    bool Empty() const { return pixels_ == nullptr || width_ <= 0 || height_ <= 0; }
     CColor* Pixels() const { return pixels_; }
     CColor* At(Coord x, Coord y) const { return pixels_ + Index(x, y); }
     Coord Index(Coord x, Coord y) const { return x + y * width_; }
     Coord Width() const { return width_; }
-    Coord Height() const { return height_; }
     std::uint32_t Word() const { return word_; }
 
     void Store(Coord index) const { StoreWord(pixels_ + index, word_); }
@@ -79,7 +76,6 @@ public:
 private:
     CColor* pixels_;
     Coord width_;
-    Coord height_;
     std::uint32_t word_;
 };
 
