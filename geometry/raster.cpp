@@ -2,7 +2,8 @@
 // and stores what is left as rows and columns, whole runs of pixels at a
 // time. Sloped lines are walked pixel by pixel; long ones go a slice at a
 // time instead (raster_line_slices.cpp). The screen's form of each and the
-// image's share one body, which takes the buffer as a Target.
+// image's share one body, which clips to the Surface it is given and stores
+// through a Target.
 
 #include <glowfield/raster.h>
 
