@@ -15,10 +15,9 @@
 // folder without one.
 #include <glowfield/glowfield.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -33,19 +32,24 @@ const CColor kDead(16, 20, 28, 255);
 const int kRates[] = {1, 2, 5, 10, 20, 30, 60};
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 
+// The board as an image, one pixel a cell in kLive or kDead: what the
+// screen shows, and what the drawing functions draw cells into.
 class Board {
 public:
-    Board() : cells_(kWidth * kHeight, 0) {}
+    Board() : cells_(kWidth, kHeight, kDead) {}
 
-    bool Alive(int x, int y) const { return cells_[Index(x, y)] != 0; }
-    void Set(int x, int y, bool alive) { cells_[Index(x, y)] = alive ? 1 : 0; }
-    void Clear() { cells_.assign(cells_.size(), 0); }
+    bool Alive(int x, int y) const
+    {
+        return cells_.GetPixel(Wrap(x, kWidth), Wrap(y, kHeight)).Packed() == kLive.Packed();
+    }
+    void Clear() { cells_ = CImage(kWidth, kHeight, kDead); }
+    CImage& Cells() { return cells_; }
 
     // The next generation: a live cell with two or three live neighbours
     // lives on, a dead one with exactly three comes alive, the rest are dead.
     void Step()
     {
-        std::vector<std::uint8_t> next(cells_.size(), 0);
+        CImage next(kWidth, kHeight, kDead);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 int neighbours = 0;
@@ -53,48 +57,18 @@ public:
                     for (int dx = -1; dx <= 1; ++dx)
                         if ((dx != 0 || dy != 0) && Alive(x + dx, y + dy))
                             ++neighbours;
-                next[Index(x, y)] = neighbours == 3 || (neighbours == 2 && Alive(x, y)) ? 1 : 0;
+                if (neighbours == 3 || (neighbours == 2 && Alive(x, y)))
+                    next.SetPixel(x, y, kLive);
             }
-        cells_.swap(next);
+        cells_ = std::move(next);
     }
 
 private:
     // Wraps around: the row above the top one is the bottom one, and so on.
-    static std::size_t Index(int x, int y)
-    {
-        const int wx = (x % kWidth + kWidth) % kWidth;
-        const int wy = (y % kHeight + kHeight) % kHeight;
-        return static_cast<std::size_t>(wx + wy * kWidth);
-    }
+    static int Wrap(int v, int size) { return (v % size + size) % size; }
 
-    std::vector<std::uint8_t> cells_;
+    CImage cells_;
 };
-
-// Every cell of the line from (x0, y0) to (x1, y1), both ends included, the
-// cells DrawLine would pick: one step along the longer axis at a time, and
-// one along the shorter as well whenever the error term reaches zero.
-template <class Visit> void ForEachCellOnLine(int x0, int y0, int x1, int y1, Visit visit)
-{
-    const int ax = x1 > x0 ? x1 - x0 : x0 - x1;
-    const int ay = y1 > y0 ? y1 - y0 : y0 - y1;
-    const int sx = x1 < x0 ? -1 : 1;
-    const int sy = y1 < y0 ? -1 : 1;
-    const bool alongX = ax >= ay;
-    const int along = alongX ? ax : ay;
-    const int across = alongX ? ay : ax;
-    int error = -along;
-    for (int step = 0; step <= along; ++step) {
-        visit(x0, y0);
-        error += 2 * across;
-        const bool turns = error >= 0;
-        if (turns)
-            error -= 2 * along;
-        if (alongX || turns)
-            x0 += sx;
-        if (!alongX || turns)
-            y0 += sy;
-    }
-}
 
 } // namespace
 
@@ -116,8 +90,10 @@ int main(int argc, char* argv[])
         g_input.Update();
 
         // Cells along the pointer's path since the last frame, so a fast
-        // stroke leaves no gaps; a fresh press starts at the pointer.
-        // A click may go down and up within one frame: it counts as well.
+        // stroke leaves no gaps; a fresh press starts at the pointer, and as
+        // a line between two equal points is empty, the pointer's own cell
+        // is set by itself. A click may go down and up within one frame: it
+        // counts as well.
         const bool draw =
             g_input.ButtonHeld(CInput::kLeftButton) || g_input.ButtonPressed(CInput::kLeftButton);
         const bool erase =
@@ -127,10 +103,10 @@ int main(int argc, char* argv[])
             lastY = g_input.mouseY;
         }
         if (draw || erase) {
-            ForEachCellOnLine(lastX, lastY, g_input.mouseX, g_input.mouseY, [&](int x, int y) {
-                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-                    board.Set(x, y, draw);
-            });
+            const CColor cell = draw ? kLive : kDead;
+            DrawLine(board.Cells(), lastX, lastY, g_input.mouseX, g_input.mouseY, cell);
+            FillRect(board.Cells(), g_input.mouseX, g_input.mouseY, g_input.mouseX + 1,
+                     g_input.mouseY + 1, cell);
         }
         lastX = g_input.mouseX;
         lastY = g_input.mouseY;
@@ -153,9 +129,7 @@ int main(int argc, char* argv[])
             board.Step();
         }
 
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                g_screen.SetPixel(x, y, board.Alive(x, y) ? kLive : kDead);
+        DrawImage(0, 0, board.Cells());
 
         // The buffer is the board, so a screenshot is the saved board.
         if (g_input.KeyPressed(CInput::kKeyS)) {

@@ -83,16 +83,12 @@ void Stroke(CImage& canvas, Point a, Point b, std::int32_t r, CColor colour)
     }
 }
 
-// Filled, both corners included, given in any order: the two triangles its
-// diagonal makes, which fill each pixel once, as FillRect does on the screen.
+// Filled, both corners included, given in any order (FillRect leaves out its
+// far corner's row and column).
 void FillBox(CImage& canvas, Point a, Point b, CColor colour)
 {
-    const std::int32_t x0 = std::min(a.x, b.x);
-    const std::int32_t y0 = std::min(a.y, b.y);
-    const std::int32_t x1 = std::max(a.x, b.x) + 1;
-    const std::int32_t y1 = std::max(a.y, b.y) + 1;
-    FillTriangle(canvas, x0, y0, x1, y0, x1, y1, colour);
-    FillTriangle(canvas, x0, y0, x1, y1, x0, y1, colour);
+    FillRect(canvas, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+             std::max(a.y, b.y) + 1, colour);
 }
 
 // The line, rectangle or triangle with these corners and the pointer as its

@@ -2,7 +2,9 @@
 // and stores what is left as rows and columns, whole runs of pixels at a
 // time. Sloped lines are walked pixel by pixel; long ones go a slice at a
 // time instead (raster_line_slices.cpp), and short ones inside the buffer
-// go without clipping (raster_line_short.h).
+// go without clipping (raster_line_short.h). The screen's form of each and
+// the image's share one body, which clips to the Surface it is given and
+// stores through a Target.
 
 #include <glowfield/raster.h>
 
@@ -10,8 +12,9 @@
 #include "geometry/raster_line_slices.h"
 #include "geometry/raster_spans.h"
 #include "geometry/raster_walks.h"
-#include <glowfield/screen.h>
+#include "geometry/surface.h"
 
+using draw::Surface;
 using raster::Coord;
 using raster::Target;
 
@@ -41,14 +44,13 @@ void StoreWalked(const raster::Line line, const Target target)
     } while (--left > 0);
 }
 
-} // namespace
-
-void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+void StoreOutline(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1, CColor colour)
 {
-    if (g_screen.pixels == nullptr)
+    if (surface.Empty())
         return;
-    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, g_screen.width, g_screen.height);
-    const Target target(colour);
+    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, surface.width, surface.height);
+    const Target target(surface, colour);
     // An outline one row high stores that row once, one column wide that
     // column once.
     const Coord columns = o.xLast - o.xFirst + 1;
@@ -67,16 +69,17 @@ void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     }
 }
 
-void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+void StoreFill(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+               std::int32_t y1, CColor colour)
 {
-    if (g_screen.pixels == nullptr)
+    if (surface.Empty())
         return;
-    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, g_screen.width, g_screen.height);
+    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, surface.width, surface.height);
     const Coord columns = box.xLast - box.xFirst + 1;
     const Coord rows = box.yLast - box.yFirst + 1;
     if (columns <= 0 || rows <= 0)
         return;
-    const Target target(colour);
+    const Target target(surface, colour);
     CColor* row = target.At(box.xFirst, box.yFirst);
     if (columns == target.Width()) {
         // Whole rows follow each other in the buffer: one run.
@@ -91,20 +94,18 @@ void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
         target.StoreRun(row, columns);
 }
 
-namespace {
-
-// Any line, clipped. Kept out of DrawLine, so that a short line does not pay
-// for saving the registers this needs: lines of two to nine pixels 1.05x to
-// 1.5x faster (glowfield_bench_raster), long shallow lines a few nanoseconds
-// slower.
-[[gnu::noinline]] void DrawClippedLine(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                       std::int32_t y1, CColor colour)
+// Any line, clipped. Kept out of StoreLine, so that a short line does not
+// pay for saving the registers this needs: lines of two to nine pixels 1.05x
+// to 1.5x faster (glowfield_bench_raster), long shallow lines a few
+// nanoseconds slower.
+[[gnu::noinline]] void StoreClippedLine(const Surface& surface, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, g_screen.width, g_screen.height);
+    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, surface.width, surface.height);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
         return;
-    const Target target(colour);
+    const Target target(surface, colour);
     if (line.B == 0) {
         // Horizontal or vertical: one row or column, stored from its left or
         // top end.
@@ -122,16 +123,52 @@ namespace {
     }
 }
 
+// A line into the surface: short ones with both ends inside it without
+// clipping (raster_line_short.h), the rest clipped.
+inline void StoreLine(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                      std::int32_t y1, CColor colour)
+{
+    if (surface.Empty())
+        return;
+    // The surface's sizes are the screen's or the image's, 32-bit both.
+    const raster::ShortLineBuffer buffer{surface.pixels, static_cast<std::int32_t>(surface.width),
+                                         static_cast<std::int32_t>(surface.height)};
+    if (raster::StoreShortLine(x0, y0, x1, y1, buffer, colour.Packed()))
+        return;
+    StoreClippedLine(surface, x0, y0, x1, y1, colour);
+}
+
 } // namespace
+
+void DrawRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    StoreOutline(draw::ScreenSurface(), x0, y0, x1, y1, colour);
+}
+
+void DrawRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              CColor colour)
+{
+    StoreOutline(draw::ImageSurface(target), x0, y0, x1, y1, colour);
+}
+
+void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    StoreFill(draw::ScreenSurface(), x0, y0, x1, y1, colour);
+}
+
+void FillRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              CColor colour)
+{
+    StoreFill(draw::ImageSurface(target), x0, y0, x1, y1, colour);
+}
 
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    if (g_screen.pixels == nullptr)
-        return;
-    // Lines inside the buffer and short need no clipping
-    // (raster_line_short.h).
-    if (raster::StoreShortLine(x0, y0, x1, y1, {g_screen.pixels, g_screen.width, g_screen.height},
-                               colour.Packed()))
-        return;
-    DrawClippedLine(x0, y0, x1, y1, colour);
+    StoreLine(draw::ScreenSurface(), x0, y0, x1, y1, colour);
+}
+
+void DrawLine(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              CColor colour)
+{
+    StoreLine(draw::ImageSurface(target), x0, y0, x1, y1, colour);
 }

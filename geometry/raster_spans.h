@@ -2,11 +2,12 @@
 
 // The stores the raster primitives are made of: runs of pixels along a row,
 // and pixels a fixed stride apart (a column, a diagonal), written into the
-// frame buffer of g_screen. Shared by raster.cpp and raster_line_slices.cpp.
+// frame buffer of g_screen or into an image. Shared by raster.cpp and
+// raster_line_slices.cpp.
 
 #include "geometry/raster_walks.h"
+#include "geometry/surface.h"
 #include <glowfield/color.h>
-#include <glowfield/screen.h>
 
 #include <cstdint>
 #include <cstring>
@@ -45,15 +46,19 @@ inline void FillStrided(CColor* p, Coord count, Coord stride, std::uint32_t word
         StoreWord(p, word);
 }
 
-// The buffer as the stores see it. It is copied out of g_screen before the
-// first store: a pixel store could alias the global's own width and buffer
-// pointer, and would make the compiler reload them after every pixel.
+// The buffer as the stores see it, the screen's frame buffer or an image's
+// pixels (a Surface, which the callers clip to), with the colour's word.
+// Copied out before the first store: a pixel store could alias g_screen's
+// own width and buffer pointer, or the image's, and would make the compiler
+// reload them after every pixel.
 class Target {
 public:
-    explicit Target(CColor colour)
-        : pixels_(g_screen.pixels), width_(g_screen.width), word_(colour.Packed())
+    Target(const draw::Surface& surface, CColor colour)
+        : pixels_(surface.pixels), width_(surface.width), word_(colour.Packed())
     {
     }
+    // g_screen's buffer.
+    explicit Target(CColor colour) : Target(draw::ScreenSurface(), colour) {}
 
     CColor* Pixels() const { return pixels_; }
     CColor* At(Coord x, Coord y) const { return pixels_ + Index(x, y); }

@@ -27,11 +27,11 @@ inline Coord ClipLow(Coord first)
 {
     return std::max<Coord>(first, 0);
 }
-inline Coord ClipHigh(Coord last, std::int32_t size)
+inline Coord ClipHigh(Coord last, Coord size)
 {
-    return std::min<Coord>(last, Coord{size} - 1);
+    return std::min<Coord>(last, size - 1);
 }
-inline bool Inside(Coord v, std::int32_t size)
+inline bool Inside(Coord v, Coord size)
 {
     return v >= 0 && v < size;
 }
@@ -48,7 +48,7 @@ struct Outline {
 };
 
 inline Outline ClipOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                           std::int32_t width, std::int32_t height)
+                           Coord width, Coord height)
 {
     Outline o;
     // x0 > x1 drops the rows; the clipped range is then empty as well.
@@ -95,8 +95,8 @@ struct Box {
     Coord yFirst, yLast;
 };
 
-inline Box ClipFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                    std::int32_t width, std::int32_t height)
+inline Box ClipFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Coord width,
+                    Coord height)
 {
     return {ClipLow(x0), ClipHigh(Coord{x1} - 1, width), ClipLow(y0),
             ClipHigh(Coord{y1} - 1, height)};
@@ -119,11 +119,11 @@ struct StepRange {
     Coord last;
 };
 
-inline StepRange MajorSteps(Coord a0, int step, Coord length, std::int32_t size)
+inline StepRange MajorSteps(Coord a0, int step, Coord length, Coord size)
 {
     // a0 + step * k in [0, size - 1]  <=>  k in [lo, hi]
-    const Coord lo = step > 0 ? -a0 : a0 - (Coord{size} - 1);
-    const Coord hi = step > 0 ? (Coord{size} - 1) - a0 : a0;
+    const Coord lo = step > 0 ? -a0 : a0 - (size - 1);
+    const Coord hi = step > 0 ? (size - 1) - a0 : a0;
     return {std::max<Coord>(lo, 0), std::min<Coord>(hi, length)};
 }
 
@@ -150,8 +150,8 @@ struct LineState {
 
 // Knowing m in closed form lets the walk start at the first step inside the
 // buffer and stop at the last, so the part outside costs nothing.
-inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb,
-                             std::int32_t aSize, std::int32_t bSize)
+inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb, Coord aSize,
+                             Coord bSize)
 {
     StepRange k = MajorSteps(a0, sa, A, aSize);
     if (k.first > k.last)
@@ -182,7 +182,7 @@ inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int s
 }
 
 inline Line ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                     std::int32_t width, std::int32_t height)
+                     Coord width, Coord height)
 {
     const Coord dx = Coord{x1} - x0;
     const Coord dy = Coord{y1} - y0;

@@ -3,8 +3,6 @@
 #include "geometry/surface.h"
 #include <glowfield/raster.h>
 
-#include "geometry/raster_walks.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -125,15 +123,6 @@ void Fill(const Surface& s, Point a, Point b, Point c, CColor colour)
     }
 }
 
-void StoreLine(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-               CColor colour)
-{
-    if (target.Empty())
-        return;
-    raster::WalkLine(x0, y0, x1, y1, target.width, target.height,
-                     [&](std::int32_t x, std::int32_t y) { target.SetPixel(x, y, colour); });
-}
-
 } // namespace
 
 void FillTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
@@ -159,7 +148,7 @@ void DrawTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_
 void DrawTriangle(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                   std::int32_t y1, std::int32_t x2, std::int32_t y2, CColor colour)
 {
-    StoreLine(target, x0, y0, x1, y1, colour);
-    StoreLine(target, x1, y1, x2, y2, colour);
-    StoreLine(target, x2, y2, x0, y0, colour);
+    DrawLine(target, x0, y0, x1, y1, colour);
+    DrawLine(target, x1, y1, x2, y2, colour);
+    DrawLine(target, x2, y2, x0, y0, colour);
 }

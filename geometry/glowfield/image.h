@@ -9,10 +9,10 @@
 
 // A picture in memory: `width` x `height` pixels of its own, row after row
 // from the top, pixel (x, y) at pixels[x + y * width], in the frame buffer's
-// format. The circles, triangles, text and image drawing each have a form
-// that draws into an image instead of the screen (the image is its first
-// argument), so sprites can be built; images go onto the screen or another
-// image with DrawImage and DrawImageAlpha.
+// format. The rectangles, lines, circles, triangles, text and image drawing
+// each have a form that draws into an image instead of the screen (the image
+// is its first argument), so sprites can be built; images go onto the screen
+// or another image with DrawImage and DrawImageAlpha.
 //
 // Loading and saving read and write PNG files. A failure is never fatal: the
 // call returns false, leaves the image as it was, and, when `error` is given,

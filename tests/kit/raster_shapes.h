@@ -1,9 +1,11 @@
 #pragma once
 
 // The three raster shapes as one value, for tests that run the same check
-// over all of them: the drawing function and its walk.
+// over all of them: the drawing function, on the screen and into an image,
+// and its walk.
 
 #include "geometry/raster_walks.h"
+#include <glowfield/image.h>
 #include <glowfield/raster.h>
 
 #include <cstdint>
@@ -40,6 +42,23 @@ inline void Draw(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1,
         break;
     case Shape::kLine:
         DrawLine(x0, y0, x1, y1, colour);
+        break;
+    }
+}
+
+// The function into an image.
+inline void Draw(Shape shape, CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                 std::int32_t y1, CColor colour)
+{
+    switch (shape) {
+    case Shape::kOutline:
+        DrawRect(target, x0, y0, x1, y1, colour);
+        break;
+    case Shape::kFill:
+        FillRect(target, x0, y0, x1, y1, colour);
+        break;
+    case Shape::kLine:
+        DrawLine(target, x0, y0, x1, y1, colour);
         break;
     }
 }
