@@ -94,13 +94,12 @@ void StoreFill(const Surface& surface, std::int32_t x0, std::int32_t y0, std::in
         target.StoreRun(row, columns);
 }
 
-// Any line, clipped. Kept out of StoreLine, so that a short line does not
-// pay for saving the registers this needs: lines of two to nine pixels 1.05x
-// to 1.5x faster (glowfield_bench_raster), long shallow lines a few
-// nanoseconds slower.
-[[gnu::noinline]] void StoreClippedLine(const Surface& surface, std::int32_t x0, std::int32_t y0,
-                                        std::int32_t x1, std::int32_t y1, CColor colour)
+// Any line, clipped.
+void StoreClippedLine(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                      std::int32_t y1, CColor colour)
 {
+    if (surface.Empty())
+        return;
     const raster::Line line = raster::ClipLine(x0, y0, x1, y1, surface.width, surface.height);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
@@ -123,19 +122,28 @@ void StoreFill(const Surface& surface, std::int32_t x0, std::int32_t y0, std::in
     }
 }
 
-// A line into the surface: short ones with both ends inside it without
-// clipping (raster_line_short.h), the rest clipped.
-inline void StoreLine(const Surface& surface, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                      std::int32_t y1, CColor colour)
+// A line into the buffer with both ends inside it and short, stored without
+// clipping (raster_line_short.h); false for any other line.
+inline bool StoreShortLine(CColor* pixels, std::int32_t width, std::int32_t height, std::int32_t x0,
+                           std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    if (surface.Empty())
-        return;
-    // The surface's sizes are the screen's or the image's, 32-bit both.
-    const raster::ShortLineBuffer buffer{surface.pixels, static_cast<std::int32_t>(surface.width),
-                                         static_cast<std::int32_t>(surface.height)};
-    if (raster::StoreShortLine(x0, y0, x1, y1, buffer, colour.Packed()))
-        return;
-    StoreClippedLine(surface, x0, y0, x1, y1, colour);
+    return raster::StoreShortLine(x0, y0, x1, y1, {pixels, width, height}, colour.Packed());
+}
+
+// The clipped lines, kept out of DrawLine so that a short line pays neither
+// for saving the registers they need nor for a Surface on the stack: lines of
+// two to nine pixels 1.05x to 1.5x faster (glowfield_bench_raster), long
+// shallow lines a few nanoseconds slower.
+[[gnu::noinline]] void StoreClippedLineOnScreen(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                                std::int32_t y1, CColor colour)
+{
+    StoreClippedLine(draw::ScreenSurface(), x0, y0, x1, y1, colour);
+}
+
+[[gnu::noinline]] void StoreClippedLineOnImage(CImage& target, std::int32_t x0, std::int32_t y0,
+                                               std::int32_t x1, std::int32_t y1, CColor colour)
+{
+    StoreClippedLine(draw::ImageSurface(target), x0, y0, x1, y1, colour);
 }
 
 } // namespace
@@ -162,13 +170,19 @@ void FillRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
     StoreFill(draw::ImageSurface(target), x0, y0, x1, y1, colour);
 }
 
+// The short lines are looked for first, straight from the screen's or the
+// image's own fields.
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    StoreLine(draw::ScreenSurface(), x0, y0, x1, y1, colour);
+    if (g_screen.pixels == nullptr ||
+        !StoreShortLine(g_screen.pixels, g_screen.width, g_screen.height, x0, y0, x1, y1, colour))
+        StoreClippedLineOnScreen(x0, y0, x1, y1, colour);
 }
 
 void DrawLine(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               CColor colour)
 {
-    StoreLine(draw::ImageSurface(target), x0, y0, x1, y1, colour);
+    if (target.pixels.empty() ||
+        !StoreShortLine(target.pixels.data(), target.width, target.height, x0, y0, x1, y1, colour))
+        StoreClippedLineOnImage(target, x0, y0, x1, y1, colour);
 }
