@@ -5,10 +5,11 @@
 // of worked out. The table is checked against the walk of raster_walks.h for
 // every line it holds (tests/geometry/raster_line_short_test.cpp).
 //
-// Measured with glowfield_bench_raster against the walk storing each pixel:
-// 10,000 random lines with ends up to 8 pixels apart 2.8x to 3.1x faster
-// (the clipped walk that DrawLine took before: 0.95x), lines of 2 to 64
-// pixels 1.06x to 1.7x (before: 0.83x to 1.86x, slower up to 5 pixels).
+// Measured with glowfield_bench_raster against the walk storing each pixel,
+// on an AMD EPYC (Zen 3): 10,000 random lines with ends up to 8 pixels apart
+// 2.8x to 3.1x faster (the clipped walk that DrawLine took before: 0.95x),
+// lines of 2 to 64 pixels 1.06x to 1.7x (before: 0.83x to 1.86x, slower up
+// to 5 pixels). On an Intel Xeon (Ice Lake): 2.05x, and 1.18x to 1.64x.
 
 #include "geometry/raster_line_slices.h"
 #include "geometry/raster_spans.h"
