@@ -18,11 +18,6 @@ inline void Row(const Surface& s, Coord cx, Coord y, Coord w, std::uint32_t word
         draw::StoreWord(p + i, word);
 }
 
-inline void Pixel(const Surface& s, Coord x, Coord y, std::uint32_t word)
-{
-    draw::StoreWord(s.Row(y) + x, word);
-}
-
 } // namespace
 
 // e = r*r + r - x*x - y*y says whether (x, y) is in the disc (e >= 0); a
