@@ -54,19 +54,25 @@ function(glowfield_runtime_dll target)
   endif()
 endfunction()
 
+# The name of a program's web page, without .html: index for glowfield,
+# <x> for an example glowfield-<x> and for a benchmark's glowfield_<x>.
+function(glowfield_web_page_name out target)
+  if(target STREQUAL "glowfield")
+    set(${out} index PARENT_SCOPE)
+  else()
+    string(REGEX REPLACE "^glowfield[-_]" "" page "${target}")
+    set(${out} "${page}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # On the web a program is a .js and a .wasm that a page loads (linking
-# straight to .html is broken in the Emscripten of Debian 12): the page of
-# glowfield is index.html, that of glowfield-<x> is <x>.html, all in
-# <build>/web/.
+# straight to .html is broken in the Emscripten of Debian 12): the page
+# glowfield_web_page_name gives, all in <build>/web/.
 function(glowfield_web_page target)
   if(NOT EMSCRIPTEN)
     return()
   endif()
-  if(target STREQUAL "glowfield")
-    set(page index)
-  else()
-    string(REGEX REPLACE "^glowfield-" "" page "${target}")
-  endif()
+  glowfield_web_page_name(page ${target})
   # The per-configuration folder wins over a plain RUNTIME_OUTPUT_DIRECTORY
   # that the caller may set afterwards: the page needs its script beside it.
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
