@@ -6,8 +6,8 @@
 #include "bench/bench_main.h"
 #include "bench/draw_floors.h"
 #include "bench/floors.h"
-#include "geometry/circle_paths.h"
-#include "geometry/text_cells.h"
+#include "draw/circle_paths.h"
+#include "draw/text_cells.h"
 #include <glowfield/circle.h>
 #include <glowfield/image.h>
 #include <glowfield/screen.h>

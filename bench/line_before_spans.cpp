@@ -1,6 +1,6 @@
 #include "bench/line_before_spans.h"
 
-#include "geometry/raster_walks.h"
+#include "draw/raster_walks.h"
 #include <glowfield/screen.h>
 
 // The code below is DrawLine's walk as it stood before the stores went to

@@ -12,8 +12,8 @@
 #include "bench/bench_main.h"
 #include "bench/floors.h"
 #include "bench/line_before_spans.h"
-#include "geometry/raster_line_slices.h"
-#include "geometry/raster_walks.h"
+#include "draw/raster_line_slices.h"
+#include "draw/raster_walks.h"
 #include <glowfield/raster.h>
 #include <glowfield/screen.h>
 

@@ -23,10 +23,12 @@ option(GLOWFIELD_WINDOWS_SDK
   ${glowfield_sdk_default})
 
 # --- the framework --------------------------------------------------------------
-install(TARGETS glowfield_platform glowfield_geometry glowfield_framework glowfield_main
+install(TARGETS glowfield_platform glowfield_geometry glowfield_image glowfield_draw
+                glowfield_framework glowfield_main
   EXPORT GlowfieldTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
-# The public headers are installed with their libraries (GlowfieldTargets).
+install(DIRECTORY include/glowfield DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev
+  FILES_MATCHING PATTERN "*.h")
 install(EXPORT GlowfieldTargets NAMESPACE Glowfield::
   DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
 

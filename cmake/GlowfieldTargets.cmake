@@ -39,6 +39,16 @@ function(glowfield_warnings target)
   endif()
 endfunction()
 
+# A game that adds Glowfield with add_subdirectory or FetchContent and names
+# no build type would get the framework unoptimised, and its drawing many
+# times slower: with no type at all, the framework's own code is optimised as
+# a Release build is. A type the game names (Debug included) is left alone.
+function(glowfield_default_optimisation target)
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:>:-O3;-DNDEBUG>")
+  endif()
+endfunction()
+
 # Windows looks for DLLs beside the program: copy SDL2.dll next to it after
 # every link, so it runs (and its tests are listed) in place.
 function(glowfield_runtime_dll target)
@@ -103,37 +113,36 @@ endfunction()
 # glowfield_framework_library(<name> <sources...>)
 # One static library of the framework, glowfield_<name>, known to others as
 # Glowfield::<name> whether they add this project to their build or use it
-# installed. Its public headers sit in <name>/glowfield/ and are included as
-# <glowfield/<file>.h>: from the source tree here, from include/glowfield once
-# installed. Only that one folder name reaches a user's include path, so their
-# own platform/ or geometry/ folders never meet ours. Headers beside the
-# sources are internal: the library, its tests and its benchmarks see them,
-# nobody else. Whoever links it gets C++17.
+# installed. The public headers of every library sit together in
+# include/glowfield/ and are included as <glowfield/<file>.h>, from the source
+# tree here and from include/glowfield once installed: only that one folder
+# name reaches a user's include path, so their own platform/ or draw/ folders
+# never meet ours. Headers beside the sources are internal: the library, its
+# tests and its benchmarks see them (as "draw/surface.h" and so on), nobody
+# else. Whoever links it gets C++17.
 function(glowfield_framework_library name)
   add_library(glowfield_${name} STATIC ${ARGN})
   add_library(Glowfield::${name} ALIAS glowfield_${name})
   set_target_properties(glowfield_${name} PROPERTIES EXPORT_NAME ${name})
   target_include_directories(glowfield_${name} PUBLIC
-    "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>"
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
     "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
   target_include_directories(glowfield_${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_compile_features(glowfield_${name} PUBLIC cxx_std_17)
   glowfield_warnings(glowfield_${name})
-  if(GLOWFIELD_INSTALL)
-    install(DIRECTORY glowfield DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev
-      FILES_MATCHING PATTERN "*.h")
-  endif()
+  glowfield_default_optimisation(glowfield_${name})
 endfunction()
 
 # The two targets a program on the framework links besides its libraries:
-# Glowfield::framework brings platform and geometry, and Glowfield::main the
+# Glowfield::framework brings platform, geometry, image and draw, and Glowfield::main the
 # process entry, which is SDL2's entry library where SDL2 has one (it calls
 # main with UTF-8 arguments on Windows), for a console program with MinGW.
 function(glowfield_framework_targets)
   add_library(glowfield_framework INTERFACE)
   add_library(Glowfield::framework ALIAS glowfield_framework)
   set_target_properties(glowfield_framework PROPERTIES EXPORT_NAME framework)
-  target_link_libraries(glowfield_framework INTERFACE glowfield_platform glowfield_geometry)
+  target_link_libraries(glowfield_framework INTERFACE glowfield_draw glowfield_image glowfield_geometry
+    glowfield_platform)
 
   add_library(glowfield_main INTERFACE)
   add_library(Glowfield::main ALIAS glowfield_main)

@@ -86,11 +86,12 @@ expected_files() {
   local h
   example_names | sed 's|^|bin/glowfield-|'
   printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
-    "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/pkgconfig/glowfield.pc"
+    "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/libglowfield_image.a" \
+    "$libdir/libglowfield_draw.a" "$libdir/pkgconfig/glowfield.pc"
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
-  for h in platform/glowfield/*.h geometry/glowfield/*.h; do echo "include/glowfield/${h##*/}"; done
+  for h in include/glowfield/*.h; do echo "include/glowfield/${h##*/}"; done
   for h in docs/man/*.1; do echo "share/man/man1/${h##*/}.gz"; done
   for h in docs/*.md docs/*.png; do echo "share/doc/glowfield/$h"; done
 }
@@ -142,7 +143,7 @@ only_the_framework() {
   local b=$1 built
   built=$(ninja -C "$b" -t targets all | sed -n 's/^\([^:]*\): CXX_\(EXECUTABLE\|STATIC_LIBRARY\)_LINKER.*/\1/p' |
     sed 's|.*/||' | sort | tr '\n' ' ')
-  [ "$built" = "libglowfield_geometry.a libglowfield_platform.a starter " ] ||
+  [ "$built" = "libglowfield_draw.a libglowfield_geometry.a libglowfield_image.a libglowfield_platform.a starter " ] ||
     { log "$b builds: $built"; return 1; }
   [ -z "$(find "$b" -name CTestTestfile.cmake -print -quit)" ] || { log "$b has tests"; return 1; }
 }
@@ -263,7 +264,7 @@ else
     dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
     check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
       only_lines_matching "$tmp/dpkg-dev" \
-      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry|image|draw)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
     if passes "starter configured and built against the packaged framework in /usr" consumer system; then
       check "the package in /usr was the one found" \
         grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"

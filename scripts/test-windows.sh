@@ -60,7 +60,7 @@ zip_check() {
   sed 's/$/\r/' LICENSE | cmp - "$unpacked/LICENSE.txt" ||
     { log "$zip has no LICENSE.txt with the project's licence"; return 1; }
   for f in glowfield.exe SDL2.dll README.txt sdk/lib/cmake/Glowfield/GlowfieldConfig.cmake \
-    sdk/lib/libglowfield_platform.a sdk/lib/libglowfield_geometry.a sdk/include/glowfield/screen.h \
+    sdk/lib/libglowfield_platform.a sdk/lib/libglowfield_draw.a sdk/include/glowfield/screen.h \
     sdk/lib/cmake/SDL2/SDL2Config.cmake sdk/bin/SDL2.dll sdk/starter/CMakeLists.txt \
     sdk/mingw-w64-x86_64.cmake; do
     [ -f "$unpacked/$f" ] || { log "the zip has no $f"; return 1; }

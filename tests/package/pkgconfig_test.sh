@@ -42,14 +42,15 @@ found_in_prefix() {
 }
 passes "pkg-config finds glowfield $version in $prefix" found_in_prefix || { tally_summary; exit 1; }
 
-# SDL2 after the framework's libraries (geometry draws through platform).
+# SDL2 after the framework's libraries, each before those it uses (draw
+# through image and platform).
 link_order() {
   local libs
   libs=$(pkg-config --libs glowfield)
-  [[ $libs =~ -lglowfield_geometry\ +-lglowfield_platform\ .*-lSDL2( |$) ]] ||
+  [[ $libs =~ -lglowfield_draw\ +-lglowfield_image\ +-lglowfield_geometry\ +-lglowfield_platform\ .*-lSDL2( |$) ]] ||
     { log "pkg-config --libs glowfield: $libs"; return 1; }
 }
-check "pkg-config --libs glowfield: geometry, then platform, then SDL2" link_order
+check "pkg-config --libs glowfield: draw, image, geometry, platform, then SDL2" link_order
 
 # A copy, as a user's own program would be: nothing of it lies in this tree.
 cp "$root/templates/starter/main.cpp" "$work/main.cpp"

@@ -19,15 +19,15 @@ const TIMEOUT_MS = 20000;
 const s = session();
 
 // --- the built-in font, read from the framework's own glyph table ------------------
-// geometry/font.cpp holds one Glyph("...") of 5 x 8 characters for each of
+// draw/font.cpp holds one Glyph("...") of 5 x 8 characters for each of
 // ' ' to '~', in order; '#' is a set pixel.
 const GLYPHS = (() => {
-  const source = fs.readFileSync(path.resolve(__dirname, "../../geometry/font.cpp"), "utf8");
+  const source = fs.readFileSync(path.resolve(__dirname, "../../draw/font.cpp"), "utf8");
   const glyphs = [];
   for (const m of source.matchAll(/Glyph\(((?:\s*"[.#]{5}"){8})\)/g))
     glyphs.push([...m[1].matchAll(/"([.#]{5})"/g)].map((r) => r[1]));
   // The printable characters, then the box for anything else.
-  assert.equal(glyphs.length, 0x7f - 0x20 + 1, "glyphs read from geometry/font.cpp");
+  assert.equal(glyphs.length, 0x7f - 0x20 + 1, "glyphs read from draw/font.cpp");
   return glyphs;
 })();
 const ADVANCE = 6;

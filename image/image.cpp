@@ -1,7 +1,6 @@
 #include <glowfield/image.h>
 
-#include "geometry/png_check.h"
-#include "geometry/surface.h"
+#include "image/png_check.h"
 #include <glowfield/screen.h>
 
 #include <stb_image.h>
@@ -18,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-using draw::Coord;
-using draw::Surface;
 
 // A PNG file larger than this is refused before it is read whole.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
@@ -206,10 +202,11 @@ bool CImage::SavePng(const char* path, std::string* error) const
 
 bool SaveScreenshot(const char* path, std::string* error)
 {
-    const Surface s = draw::ScreenSurface();
-    if (s.Empty())
+    if (g_screen.pixels == nullptr || g_screen.width <= 0 || g_screen.height <= 0)
         return Fail(error, "cannot save a screenshot: the screen has no frame buffer");
-    const auto count = static_cast<std::size_t>(s.width * s.height);
+    const CColor* pixels = g_screen.pixels;
+    const auto count =
+        static_cast<std::size_t>(g_screen.width) * static_cast<std::size_t>(g_screen.height);
     std::vector<unsigned char> rgb;
     try {
         rgb.resize(3 * count);
@@ -217,175 +214,9 @@ bool SaveScreenshot(const char* path, std::string* error)
         return Fail(error, "out of memory");
     }
     for (std::size_t i = 0; i < count; ++i) {
-        rgb[3 * i] = s.pixels[i].r;
-        rgb[3 * i + 1] = s.pixels[i].g;
-        rgb[3 * i + 2] = s.pixels[i].b;
+        rgb[3 * i] = pixels[i].r;
+        rgb[3 * i + 1] = pixels[i].g;
+        rgb[3 * i + 2] = pixels[i].b;
     }
-    return WritePng(path, static_cast<std::int32_t>(s.width), static_cast<std::int32_t>(s.height),
-                    3, rgb.data(), error);
-}
-
-// Drawing images.
-
-namespace {
-
-// Where a part of an image lands: source pixel (sx + i, sy + j) goes to
-// target pixel (x + i, y + j) for 0 <= i < w, 0 <= j < h, everything inside
-// both the image and the target.
-struct Blit {
-    Coord x, y, sx, sy, w, h;
-    bool Empty() const { return w <= 0 || h <= 0; }
-};
-
-// Cuts [start, start + size) at the low end of one axis to 0, moving the
-// other end's start along with it.
-void CutLow(Coord& start, Coord& other, Coord& size)
-{
-    if (start < 0) {
-        other -= start;
-        size += start;
-        start = 0;
-    }
-}
-
-Blit ClipBlit(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
-              Coord sw, Coord sh)
-{
-    Blit b{x, y, sx, sy, sw, sh};
-    if (target.Empty() || image.Empty())
-        return {0, 0, 0, 0, 0, 0};
-    CutLow(b.sx, b.x, b.w);
-    CutLow(b.sy, b.y, b.h);
-    CutLow(b.x, b.sx, b.w);
-    CutLow(b.y, b.sy, b.h);
-    b.w = std::min({b.w, Coord{image.width} - b.sx, target.width - b.x});
-    b.h = std::min({b.h, Coord{image.height} - b.sy, target.height - b.y});
-    return b;
-}
-
-const CColor* SourceRow(const CImage& image, const Blit& b, Coord j)
-{
-    return image.pixels.data() + (b.sy + j) * image.width + b.sx;
-}
-
-void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
-          Coord sw, Coord sh)
-{
-    const Blit b = ClipBlit(target, x, y, image, sx, sy, sw, sh);
-    if (b.Empty())
-        return;
-    const auto bytes = static_cast<std::size_t>(b.w) * sizeof(CColor);
-    // An image drawn into itself: rows go in the order that reads each
-    // before it is overwritten, and memmove takes care of each row.
-    const bool upward = target.pixels == image.pixels.data() && b.y > b.sy;
-    for (Coord n = 0; n < b.h; ++n) {
-        const Coord j = upward ? b.h - 1 - n : n;
-        std::memmove(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j), bytes);
-    }
-}
-
-// One row of the blend of the header, the alpha blending as if the source's
-// were 255. Pixel by pixel on whole words, the channel sums in 16 bits
-// (they stay below 65536), which the compiler turns into vector code twice
-// as fast as byte by byte in 32 bits.
-inline std::uint32_t Word(const CColor* p)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-    return p->Packed();
-#else
-    // The same word as one 32-bit load, which the fields one by one are not.
-    std::uint32_t word;
-    std::memcpy(&word, static_cast<const void*>(p), sizeof word);
-    return word;
-#endif
-}
-
-inline void SetWord(CColor* p, std::uint32_t word)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-    *p = CColor(word);
-#else
-    std::memcpy(static_cast<void*>(p), &word, sizeof word);
-#endif
-}
-
-void BlendRow(CColor* dst, const CColor* src, Coord count)
-{
-    for (Coord i = 0; i < count; ++i) {
-        const std::uint32_t s = Word(src + i);
-        const std::uint32_t d = Word(dst + i);
-        const std::uint32_t a = s >> 24;
-        std::uint32_t out = 0;
-        for (unsigned shift = 0; shift < 32; shift += 8) {
-            const std::uint32_t sv = shift == 24 ? 255u : (s >> shift) & 255u;
-            const std::uint32_t dv = (d >> shift) & 255u;
-            const auto sum = static_cast<std::uint16_t>(sv * a + dv * (255u - a) + 127u);
-            out |= static_cast<std::uint32_t>(sum / 255u) << shift;
-        }
-        SetWord(dst + i, out);
-    }
-}
-
-void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
-           Coord sw, Coord sh)
-{
-    if (target.pixels != nullptr && target.pixels == image.pixels.data()) {
-        // Into itself: blend from a copy, so no source pixel is read after
-        // it has been blended.
-        const CImage copy = image;
-        Blend(target, x, y, copy, sx, sy, sw, sh);
-        return;
-    }
-    const Blit b = ClipBlit(target, x, y, image, sx, sy, sw, sh);
-    if (b.Empty())
-        return;
-    for (Coord j = 0; j < b.h; ++j) {
-        BlendRow(target.Row(b.y + j) + b.x, SourceRow(image, b, j), b.w);
-    }
-}
-
-} // namespace
-
-void DrawImage(std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Copy(draw::ScreenSurface(), x, y, image, 0, 0, image.width, image.height);
-}
-
-void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Copy(draw::ImageSurface(target), x, y, image, 0, 0, image.width, image.height);
-}
-
-void DrawImage(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
-               std::int32_t sy, std::int32_t sw, std::int32_t sh)
-{
-    Copy(draw::ScreenSurface(), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
-               std::int32_t sy, std::int32_t sw, std::int32_t sh)
-{
-    Copy(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Blend(draw::ScreenSurface(), x, y, image, 0, 0, image.width, image.height);
-}
-
-void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Blend(draw::ImageSurface(target), x, y, image, 0, 0, image.width, image.height);
-}
-
-void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
-                    std::int32_t sy, std::int32_t sw, std::int32_t sh)
-{
-    Blend(draw::ScreenSurface(), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image,
-                    std::int32_t sx, std::int32_t sy, std::int32_t sw, std::int32_t sh)
-{
-    Blend(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
+    return WritePng(path, g_screen.width, g_screen.height, 3, rgb.data(), error);
 }

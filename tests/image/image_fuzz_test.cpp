@@ -7,7 +7,7 @@
 
 #include <glowfield/image.h>
 
-#include "tests/geometry/png_fixtures.h"
+#include "tests/image/png_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // against 134 at 1:8), 2 to 2.5 times on those whose slices run down
 // columns or diagonals; 1.6 to 1.9 times at 64 pixels; against DrawLine's
 // own walk, none below about 50, where the set-up costs what they save.
-// Guarded by tests/geometry/raster_spans_test.cpp, which holds it to the walk
+// Guarded by tests/draw/raster_spans_test.cpp, which holds it to the walk
 // of raster_walks.h pixel for pixel.
 //
 // A line runs along its major axis a, A steps, while its minor coordinate b
@@ -38,7 +38,7 @@
 // that is s < r', and s steps by -r' and wraps around [0, 2C) just as the s
 // of slopes up to one half does, so one loop stores both.
 
-#include "geometry/raster_line_slices.h"
+#include "draw/raster_line_slices.h"
 
 namespace raster {
 

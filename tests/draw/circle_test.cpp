@@ -1,6 +1,6 @@
 #include <glowfield/circle.h>
 
-#include "tests/geometry/draw_support.h"
+#include "tests/draw/draw_support.h"
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
 

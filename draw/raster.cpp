@@ -8,11 +8,11 @@
 
 #include <glowfield/raster.h>
 
-#include "geometry/raster_line_short.h"
-#include "geometry/raster_line_slices.h"
-#include "geometry/raster_spans.h"
-#include "geometry/raster_walks.h"
-#include "geometry/surface.h"
+#include "draw/raster_line_short.h"
+#include "draw/raster_line_slices.h"
+#include "draw/raster_spans.h"
+#include "draw/raster_walks.h"
+#include "draw/surface.h"
 
 using draw::Surface;
 using raster::Coord;

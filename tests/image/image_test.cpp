@@ -1,7 +1,7 @@
 #include <glowfield/image.h>
 
-#include "tests/geometry/draw_support.h"
-#include "tests/geometry/png_fixtures.h"
+#include "tests/draw/draw_support.h"
+#include "tests/image/png_fixtures.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/screen.h>
 

@@ -1,6 +1,6 @@
 #include <glowfield/triangle.h>
 
-#include "geometry/surface.h"
+#include "draw/surface.h"
 #include <glowfield/raster.h>
 
 #include <algorithm>

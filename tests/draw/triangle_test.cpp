@@ -1,6 +1,6 @@
 #include <glowfield/triangle.h>
 
-#include "tests/geometry/draw_support.h"
+#include "tests/draw/draw_support.h"
 #include "tests/kit/raster_reference.h"
 #include <glowfield/image.h>
 #include <glowfield/raster.h>

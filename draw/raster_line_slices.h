@@ -2,8 +2,8 @@
 
 // DrawLine's fast path for long sloped lines, in raster_line_slices.cpp.
 
-#include "geometry/raster_spans.h"
-#include "geometry/raster_walks.h"
+#include "draw/raster_spans.h"
+#include "draw/raster_walks.h"
 
 namespace raster {
 

@@ -2,7 +2,7 @@
 // radius up to 64 and on a stride to 200 in a 401 x 401 buffer, at the
 // centre and against two edges.
 
-#include "geometry/circle_paths.h"
+#include "draw/circle_paths.h"
 
 #include <gtest/gtest.h>
 

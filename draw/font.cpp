@@ -1,4 +1,4 @@
-#include "geometry/font.h"
+#include "draw/font.h"
 
 #include <cstddef>
 #include <cstdint>

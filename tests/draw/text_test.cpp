@@ -1,7 +1,7 @@
 #include <glowfield/text.h>
 
-#include "geometry/font.h"
-#include "tests/geometry/draw_support.h"
+#include "draw/font.h"
+#include "tests/draw/draw_support.h"
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
 

@@ -4,7 +4,7 @@
 // r = 100 6.7x, r = 16 6.4x (no square root, no clipping, and a store for
 // each mirror image at every step).
 
-#include "geometry/circle_paths.h"
+#include "draw/circle_paths.h"
 
 namespace circle {
 

@@ -1,4 +1,4 @@
-#include "geometry/png_check.h"
+#include "image/png_check.h"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // frame buffer of g_screen or into an image. Shared by raster.cpp and
 // raster_line_slices.cpp.
 
-#include "geometry/raster_walks.h"
-#include "geometry/surface.h"
+#include "draw/raster_walks.h"
+#include "draw/surface.h"
 #include <glowfield/color.h>
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // DrawLine's fast path for short lines: a line whose ends both lie inside the
 // buffer needs no clipping, and a short one's steps can be looked up instead
 // of worked out. The table is checked against the walk of raster_walks.h for
-// every line it holds (tests/geometry/raster_line_short_test.cpp).
+// every line it holds (tests/draw/raster_line_short_test.cpp).
 //
 // Measured with glowfield_bench_raster against the walk storing each pixel,
 // on an AMD EPYC (Zen 3): 10,000 random lines with ends up to 8 pixels apart
@@ -11,8 +11,8 @@
 // lines of 2 to 64 pixels 1.06x to 1.7x (before: 0.83x to 1.86x, slower up
 // to 5 pixels). On an Intel Xeon (Ice Lake): 2.05x, and 1.18x to 1.64x.
 
-#include "geometry/raster_line_slices.h"
-#include "geometry/raster_spans.h"
+#include "draw/raster_line_slices.h"
+#include "draw/raster_spans.h"
 #include <glowfield/color.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/surface.h"
+#include "draw/surface.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include <glowfield/circle.h>
 
-#include "geometry/circle_paths.h"
-#include "geometry/surface.h"
+#include "draw/circle_paths.h"
+#include "draw/surface.h"
 
 #include <cmath>
 #include <cstdint>

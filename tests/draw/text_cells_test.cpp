@@ -3,8 +3,8 @@
 // images, and straight into surfaces of every awkward size: every byte,
 // lines, cells across each edge, far off, at the ends of the 32-bit range.
 
-#include "geometry/font.h"
-#include "geometry/text_cells.h"
+#include "draw/font.h"
+#include "draw/text_cells.h"
 #include "tests/kit/exact.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/image.h>

@@ -5,8 +5,8 @@
 // from a list, 3.8-4.7x faster than the plain way; the masked rows this
 // replaced took 954 ns, 3.2x the floor.
 
-#include "geometry/font.h"
-#include "geometry/text_cells.h"
+#include "draw/font.h"
+#include "draw/text_cells.h"
 #include <glowfield/text.h>
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-// Guards geometry/raster_line_short.h, DrawLine's way round the clipping for
+// Guards draw/raster_line_short.h, DrawLine's way round the clipping for
 // short lines inside the buffer: its table of short lines must be the walk of
 // raster_walks.h step for step, and DrawLine, wherever a line lies, must leave
 // the buffer word for word as storing each pixel the walk visits leaves it.
 
-#include "geometry/raster_line_short.h"
-#include "geometry/raster_walks.h"
+#include "draw/raster_line_short.h"
+#include "draw/raster_walks.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/raster.h>
 

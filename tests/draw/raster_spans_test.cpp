@@ -1,5 +1,5 @@
-// Guards geometry/raster_line_slices.cpp (DrawLine's slices) and the spans of
-// geometry/raster.cpp: DrawRect, FillRect and DrawLine store whole rows,
+// Guards draw/raster_line_slices.cpp (DrawLine's slices) and the spans of
+// draw/raster.cpp: DrawRect, FillRect and DrawLine store whole rows,
 // columns and slices of a line instead of one pixel per visit of the walks in
 // raster_walks.h. Whatever shape and buffer, the frame buffer they leave must
 // be word for word the one that storing each pixel the walk visits leaves,
@@ -7,8 +7,8 @@
 // walk on their own, for lines of every length, short ones included, that
 // DrawLine itself walks pixel by pixel.
 
-#include "geometry/raster_line_slices.h"
-#include "geometry/raster_walks.h"
+#include "draw/raster_line_slices.h"
+#include "draw/raster_walks.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/raster_shapes.h"
 #include <glowfield/raster.h>

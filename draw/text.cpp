@@ -1,7 +1,7 @@
 #include <glowfield/text.h>
 
-#include "geometry/font.h"
-#include "geometry/text_cells.h"
+#include "draw/font.h"
+#include "draw/text_cells.h"
 
 #include <algorithm>
 #include <cstdint>
