@@ -87,8 +87,6 @@ int main(int argc, char* argv[])
     int lastY = 0;
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        g_input.Update();
-
         // Cells along the pointer's path since the last frame, so a fast
         // stroke leaves no gaps; a fresh press starts at the pointer, and as
         // a line between two equal points is empty, the pointer's own cell
@@ -143,6 +141,7 @@ int main(int argc, char* argv[])
 
         g_screen.Present();
         g_input.WaitForNextFrame(60);
+        g_input.Update();
     }
 
     g_screen.Shutdown();

@@ -35,7 +35,6 @@ int main(int /*argc*/, char* /*argv*/[])
 
     while (!g_input.QuitRequested()) {
         g_input.StartTimer();
-        g_input.Update();
 
         if (g_input.pressed & CInput::kLeftButton) {
             dragging = true;
@@ -63,6 +62,7 @@ int main(int /*argc*/, char* /*argv*/[])
         const float spent = g_input.ElapsedMs();
         if (spent < kFrameMs)
             g_input.Delay(static_cast<std::uint32_t>(kFrameMs - spent));
+        g_input.Update();
     }
 
     g_screen.Shutdown();

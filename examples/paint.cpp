@@ -156,7 +156,6 @@ int main(int argc, char* argv[])
 
     bool running = true;
     while (running && !g_input.QuitRequested()) {
-        g_input.Update();
         const Point pointer = {g_input.mouseX, g_input.mouseY};
         const bool onCanvas = pointer.y >= 0 && pointer.y < kCanvasHeight;
         const CColor colour = kPalette[colourIndex];
@@ -300,6 +299,7 @@ int main(int argc, char* argv[])
 
         g_screen.Present();
         g_input.WaitForNextFrame(60);
+        g_input.Update();
     }
 
     g_screen.Shutdown();

@@ -66,7 +66,6 @@ int main(int /*argc*/, char* /*argv*/[])
     CFrameMeter meter; // the mean of the latest frame times, for the readout
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        g_input.Update();
         if (g_input.KeyPressed(CInput::kKeyP))
             frozen = !frozen;
         if (frozen && g_input.KeyPressed(CInput::kKeyRight))
@@ -95,6 +94,7 @@ int main(int /*argc*/, char* /*argv*/[])
         meter.Add(g_input.LastFrameMs());
         if (!frozen)
             ++frame;
+        g_input.Update();
     }
 
     g_screen.Shutdown();

@@ -135,8 +135,6 @@ int main(int /*argc*/, char* /*argv*/[])
     int serves = 0;
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        g_input.Update();
-
         MovePaddle(left, CInput::kKeyW, CInput::kKeyS);
         MovePaddle(right, CInput::kKeyUp, CInput::kKeyDown);
         if (waiting && g_input.KeyPressed(CInput::kKeySpace)) {
@@ -168,6 +166,7 @@ int main(int /*argc*/, char* /*argv*/[])
         }
         g_screen.Present();
         g_input.WaitForNextFrame(60);
+        g_input.Update();
     }
 
     g_screen.Shutdown();

@@ -181,7 +181,6 @@ int main(int argc, char* argv[])
     std::int64_t frame = 0;
     bool paused = false;
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        g_input.Update();
         // A press counts even when the key is up again by this frame.
         if (g_input.KeyPressed(CInput::kKeyUp) || g_input.KeyHeld(CInput::kKeyUp))
             count = std::min(count + 1, kMaxCount);
@@ -214,6 +213,7 @@ int main(int argc, char* argv[])
         g_input.WaitForNextFrame(60);
         if (!paused)
             ++frame;
+        g_input.Update();
     }
 
     g_screen.Shutdown();

@@ -14,6 +14,7 @@
 //           FillCircle(160, 120, 30, CColor(0, 160, 255, 255));
 //           DrawText(10, 200, "Hello", CColor(255, 255, 255, 255));
 //           g_screen.Present();
+//           g_input.WaitForNextFrame(60);
 //           g_input.Update();
 //       }
 //       g_screen.Shutdown();

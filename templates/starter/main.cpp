@@ -13,8 +13,6 @@ int main(int /*argc*/, char* /*argv*/[])
     g_screen.CreateBuffer();
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        g_input.Update();
-
         g_screen.Clear(CColor(24, 28, 40, 255));
         DrawRect(0, 0, width - 1, height - 1, CColor(200, 200, 210, 255));
         FillRect(40, 40, 240, 160, CColor(220, 80, 60, 255));
@@ -29,8 +27,11 @@ int main(int /*argc*/, char* /*argv*/[])
         else
             DrawRect(x - 4, y - 4, x + 4, y + 4, CColor(255, 255, 255, 255));
 
+        // Show the frame, hold to 60 frames a second, then take the events
+        // that came meanwhile: the next frame draws what they changed.
         g_screen.Present();
         g_input.WaitForNextFrame(60);
+        g_input.Update();
     }
 
     g_screen.Shutdown();
