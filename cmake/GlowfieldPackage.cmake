@@ -298,11 +298,15 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
 "tiny software-rendering framework on SDL2 (development files)
-The framework the Glowfield program is built on: a checked SDL2 wrapper,
-a screen with a CPU frame buffer, a pixel colour type, mouse input with a
-stopwatch, a 2-D vector and raster primitives (rectangles and lines).
-This package holds its headers, static libraries and CMake package, for
-find_package(Glowfield CONFIG).")
+The framework the Glowfield program is built on: a checked SDL2 wrapper;
+a screen with a CPU frame buffer, in a window of its size or scaled up;
+a pixel colour type; input from the mouse, its buttons and wheel, the
+keyboard and typed text, with a stopwatch and frame pacing; a 2-D
+vector; drawing of rectangles, lines, circles, triangles, text in a
+built-in font and images, into the screen or into an image; and images
+loaded from and saved to PNG files.
+This package holds its headers, static libraries, CMake package and
+pkg-config file, for find_package(Glowfield CONFIG) or pkg-config.")
 
 include(CPack)
 cpack_add_component_group(glowfield)
