@@ -5,6 +5,7 @@
 
 #include "draw/raster_line_short.h"
 #include "draw/raster_walks.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/raster.h>
 
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 constexpr std::uint32_t kBackground = 0x5A3C1E0Fu;
 constexpr std::int32_t kReach = raster::kShortLineReach;
 

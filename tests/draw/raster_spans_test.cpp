@@ -9,6 +9,7 @@
 
 #include "draw/raster_line_slices.h"
 #include "draw/raster_walks.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/raster_shapes.h"
 #include <glowfield/raster.h>
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 
 using raster_test::Draw;
 using raster_test::kShapes;
