@@ -60,12 +60,12 @@ public:
         return WaitFor(after);
     }
     // A left click on each of `cells` in turn, over the board `shown`,
-    // waiting after each for its cell: `shown` follows.
-    std::string ClickEach(const Cells& cells, Cells* shown)
+    // waiting after each for its cell.
+    std::string ClickEach(const Cells& cells, Cells shown = {})
     {
         for (const auto& cell : cells) {
-            shown->insert(cell);
-            const std::string wrong = Click(cell.first, cell.second, 1, *shown);
+            shown.insert(cell);
+            const std::string wrong = Click(cell.first, cell.second, 1, shown);
             if (!wrong.empty())
                 return wrong;
         }
@@ -99,8 +99,7 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
 
     // Drawn cell by cell near the lower right corner.
     const Cells glider = Glider(76, 56);
-    Cells drawn;
-    ASSERT_EQ(life.ClickEach(glider, &drawn), "");
+    ASSERT_EQ(life.ClickEach(glider), "");
 
     // N, one generation a press: after eight it has moved two cells right
     // and down, over both edges, and shows up again at the opposite ones.
@@ -165,7 +164,8 @@ TEST(LifeExample, DragsDrawLinesOfCellsTheRightButtonErasesAndCClears)
     w.Release(3);
 
     const Cells glider = Glider(10, 8);
-    ASSERT_EQ(life.ClickEach(glider, &cells), "");
+    ASSERT_EQ(life.ClickEach(glider, cells), "");
+    cells.insert(glider.begin(), glider.end());
     ASSERT_EQ(life.WaitFor(cells), "");
     SaveDocShot(w.Shown(), "example-life.png");
 
@@ -178,8 +178,7 @@ TEST(LifeExample, SpaceRunsTheGameAtTheSpeedTheWheelSets)
     Life life;
     ASSERT_EQ(life.WaitFor({}), "");
     const Cells glider = Glider(30, 20);
-    Cells drawn;
-    ASSERT_EQ(life.ClickEach(glider, &drawn), "");
+    ASSERT_EQ(life.ClickEach(glider), "");
     ExampleWindow& w = life.Window();
 
     // Slowest, one generation a second: a run of a third of a second makes
