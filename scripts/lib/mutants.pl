@@ -659,32 +659,21 @@ my $root = abs_path(dirname(__FILE__) . '/../..');
 chdir $root or die "cannot enter $root: $!\n";
 $| = 1;
 
-if ($listOnly) {
-    my @plan = eval { Plan($root, $kEquivalents, $seed, $sample, $only) };
-    if ($@) {
-        print STDERR $@;
-        exit 1;
-    }
-    print Entry($_) for @plan;
-    exit(@plan ? 0 : 2);
+# The scratch copy, for a run: the sources as they are in this tree, edits
+# included. Its folder goes with File::Temp's clean-up at exit, which a
+# signal would skip.
+my ($scratch, $src, $build) = ('', $root, '');
+unless ($listOnly) {
+    $scratch = tempdir('glowfield-mutants-XXXXXX', TMPDIR => 1, CLEANUP => 1);
+    $SIG{INT} = $SIG{TERM} = sub {
+        kill 'TERM', $running if $running;
+        exit 130;
+    };
+    ($src, $build) = ("$scratch/src", "$scratch/build");
+    mkdir $src or die "cannot make $src: $!\n";
+    system('sh', '-c', 'tar -C "$1" --exclude="./build*" --exclude=./dist --exclude=./.git -cf - . '
+           . '| tar -C "$2" -xf -', 'sh', $root, $src) == 0 or die "cannot copy the sources\n";
 }
-
-my $scratch = tempdir('glowfield-mutants-XXXXXX', TMPDIR => 1, CLEANUP => 1);
-# The scratch folder goes with File::Temp's clean-up at exit, which a signal
-# would skip.
-$SIG{INT} = $SIG{TERM} = sub {
-    kill 'TERM', $running if $running;
-    exit 130;
-};
-$ENV{XDG_RUNTIME_DIR} = "$scratch/runtime";
-mkdir $ENV{XDG_RUNTIME_DIR}, 0700 or die "cannot make $ENV{XDG_RUNTIME_DIR}: $!\n";
-
-# The scratch copy: the sources as they are in this tree, edits included.
-my $src = "$scratch/src";
-my $build = "$scratch/build";
-mkdir $src or die "cannot make $src: $!\n";
-system('sh', '-c', 'tar -C "$1" --exclude="./build*" --exclude=./dist --exclude=./.git -cf - . '
-       . '| tar -C "$2" -xf -', 'sh', $root, $src) == 0 or die "cannot copy the sources\n";
 
 # The plan first: a stale equivalent fails the check before anything is built.
 my @plan = eval { Plan($src, $kEquivalents, $seed, $sample, $only) };
@@ -696,13 +685,22 @@ unless (@plan) {
     Log('no mutants to run');
     exit 2;
 }
+if ($listOnly) {
+    print Entry($_) for @plan;
+    exit 0;
+}
 system('bash', 'scripts/deps.sh') == 0 or exit 1;
+$ENV{XDG_RUNTIME_DIR} = "$scratch/runtime";
+mkdir $ENV{XDG_RUNTIME_DIR}, 0700 or die "cannot make $ENV{XDG_RUNTIME_DIR}: $!\n";
 
 my $jobs = $ENV{GLOWFIELD_MUTANT_JOBS} || (`nproc 2>/dev/null` =~ /^(\d+)/ ? $1 : 2);
 my $t0 = time;
 Log("building the unchanged copy ($jobs jobs)");
+# Without the examples, whose tests the suite leaves out (see RunSuite): a
+# mutant of a public header then rebuilds only what is tested.
 Run("$scratch/configure.log", 0, 'cmake', '-S', $src, '-B', $build, '-G', 'Ninja',
-    '-DCMAKE_BUILD_TYPE=Release', '-DGLOWFIELD_BUILD_BENCHMARKS=OFF') or Fail("$scratch/configure.log");
+    '-DCMAKE_BUILD_TYPE=Release', '-DGLOWFIELD_BUILD_BENCHMARKS=OFF', '-DGLOWFIELD_BUILD_EXAMPLES=OFF')
+    or Fail("$scratch/configure.log");
 Run("$scratch/build.log", 0, 'cmake', '--build', $build, '-j', $jobs) or Fail("$scratch/build.log");
 RunSuite($build, $jobs, "$scratch/suite.log")
     or Fail("$scratch/suite.log", 'the unchanged code fails its tests: nothing to measure');
