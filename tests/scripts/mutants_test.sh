@@ -96,7 +96,11 @@ int Test(int v) { return v + 4; }
 CPP
 touch "$tree/scripts/mutants-equivalent.txt"
 # A run installs packages before it builds: this one only leaves a mark.
-printf '#!/bin/sh\ntouch "$(dirname "$0")/../deps-ran"\nexit 1\n' >"$tree/scripts/deps.sh"
+cat >"$tree/scripts/deps.sh" <<'SH'
+#!/bin/sh
+touch "$(dirname "$0")/../deps-ran"
+exit 1
+SH
 
 # 1. What is mutated: every product folder, the code and a lone constant; not
 # the tables, not a file of constants, not the tests.
