@@ -211,6 +211,11 @@ TEST(Image, BadFilesAreRefusedWhole)
         {"too wide", HeaderOnlyPng(20000, 2), "too large"},
         {"wider than three bytes count", HeaderOnlyPng(1u << 24, 2), "too large"},
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
+        // Both limits met exactly: past the size check, and short of the data.
+        {"the largest size allowed",
+         HeaderOnlyPng(static_cast<std::uint32_t>(kImageMaxSide),
+                       static_cast<std::uint32_t>(kImageMaxPixels / kImageMaxSide)),
+         "corrupt"},
         {"no pixels", HeaderOnlyPng(0, 5), "corrupt"},
         {"data short of the size", HeaderOnlyPng(4, 4), "corrupt"},
         {"an end chunk of another name", HeaderOnlyPng(4, 4, "IHDR", "IENx"),
