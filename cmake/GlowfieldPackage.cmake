@@ -129,6 +129,16 @@ if(GLOWFIELD_WINDOWS_SDK)
   install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
 
+# --- the arm64 toolchain file ---------------------------------------------------------
+# A cross build for arm64 Linux carries the toolchain file it was made with
+# beside its CMake package, so a program of one's own is cross-built against
+# the unpacked tarball with
+#   -DCMAKE_TOOLCHAIN_FILE=<tarball>/lib/aarch64-linux-gnu/cmake/Glowfield/aarch64-linux-gnu.cmake
+#   -DCMAKE_PREFIX_PATH=<tarball>
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  install(FILES cmake/aarch64-linux-gnu.cmake DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+endif()
+
 # --- the web kit -------------------------------------------------------------------
 # The web zip's sdk/: the framework's static libraries for Emscripten beside
 # SDL2's (the build's, from its install prefix), the page template with

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web pages (scripts/build.sh web) and tests them in Debian's
 # Chromium, headless, with WebGL on its software rasteriser: the program's
-# picture at every pixel, both examples under real mouse events, the fatal
-# path. Then the in-process tests (the fast tier: the drawing kit, the
+# picture at every pixel, the examples under real mouse and key events, the
+# fatal path. Then pages built from the zip's sdk alone, as its README.txt
+# says (tests/web/zip_sdk_test.sh). Then the in-process tests (the fast tier: the drawing kit, the
 # platform layer, the shading), built with Emscripten (the web-tests preset)
 # and run case by case in the same browser through tests/web/run-wasm.js.
 # Then the benchmark: the shading time per frame in the browser next to the
@@ -62,6 +63,15 @@ node --test --test-reporter=tap --test-reporter-destination=stdout \
   tests/web/program.test.js tests/web/examples.test.js tests/web/games.test.js || status=$?
 tally_tap "$work/results.tap" "$status"
 log "browser tests in $(elapsed "$t"); screenshots in $GLOWFIELD_WEB_SHOTS"
+
+# --- games of one's own from the zip's sdk ----------------------------------------------
+# Built from the unpacked zip alone with its README.txt's lines and served as
+# it says (tests/web/zip_sdk_test.sh), then checked in the same browser.
+t=$(date +%s)
+status=0
+bash tests/web/zip_sdk_test.sh "$zip" 2>&1 | tee "$work/zip-sdk.log" >&2 || status=$?
+tally_log "$work/zip-sdk.log" "$status"
+log "pages built from the zip's sdk in $(elapsed "$t")"
 
 # --- the in-process tests in the browser ----------------------------------------------
 # Their SDL2 is the one that scripts/build.sh web put in the cache. One

@@ -61,6 +61,19 @@ tally_junit() {
   tally_skipped=$((tally_skipped + s))
 }
 
+# doc_block DOC FILE N: the lines of the Nth shell block of DOC marked as
+# run by FILE (the line "<!-- run: FILE -->" just before its fence), for a
+# test that runs a doc's commands as written (docs/testing.md). Nothing when
+# there is no such block.
+doc_block() {
+  awk -v marker="<!-- run: $2 -->" -v want="$3" '
+    inside && /^```$/ { exit }
+    inside { print; next }
+    $0 == marker { armed = 1; next }
+    armed && /^```(sh|bash)$/ { if (++n == want) inside = 1; armed = 0; next }
+    $0 != "" { armed = 0 }' "$1"
+}
+
 # Adds the counts of one run of Node's test runner, from its TAP file, and
 # its status: a run that printed no counts, or failed without counting a
 # failure, counts as one failure.

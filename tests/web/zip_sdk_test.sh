@@ -12,6 +12,7 @@
 #
 #   bash tests/web/zip_sdk_test.sh <zip>
 #
+# README.md's block for the web runs as written too, in a folder of its own.
 # Ends with "N passed, N failed".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,12 +22,11 @@ zip=$(realpath "${1:?usage: $0 <zip>}")
 log() { printf '[web-zip-sdk] %s\n' "$*" >&2; }
 
 work=$(mktemp -d)
-servers=()
+# The servers' process ids, one a line: they are started in subshells.
 cleanup() {
   local pid
-  for pid in "${servers[@]}"; do
+  for pid in $(cat "$work/servers" 2>/dev/null); do
     kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
@@ -59,7 +59,7 @@ passes "README.txt shows the environment line, one configure line, one build lin
 run_lines() {
   local project=$1 script=$work/lines.$RANDOM
   shift
-  printf '%s\n' set -e "$@" | sed -e "s|<zip>|$unpacked|g" -e "s|<project>|$project|g" >"$script"
+  printf '%s\n' 'set -e' "$@" | sed -e "s|<zip>|$unpacked|g" -e "s|<project>|$project|g" >"$script"
   env -i PATH="$PATH" HOME="$work/home" TMPDIR="${TMPDIR:-/tmp}" bash "$script"
 }
 
@@ -127,6 +127,22 @@ if [ -n "$built_with" ]; then
   check "with Emscripten $newer the configure stops: too new, naming both releases" other_release "$newer" new
 fi
 
+# --- README.md's block for the web, as written -------------------------------------
+# In a folder holding only the zip and, as mygame, a copy of the starter: all
+# but its last line (the server, started below with the others).
+readme_block=$(doc_block "$root/README.md" tests/web/zip_sdk_test.sh 1)
+readme_serve_line=$(tail -n 1 <<<"$readme_block")
+readme_built() {
+  [[ $readme_serve_line == "python3 -m http.server 8000 "* ]] ||
+    { log "README.md's block ends with: $readme_serve_line"; return 1; }
+  mkdir "$work/readme" && cp "$zip" "$work/readme/" && cp -r "$unpacked/sdk/starter" "$work/readme/mygame" &&
+    printf '%s\n' 'set -e' "$(sed '$d' <<<"$readme_block")" >"$work/readme.sh" &&
+    (cd "$work/readme" && env -i PATH="$PATH" HOME="$work/home" TMPDIR="${TMPDIR:-/tmp}" bash "$work/readme.sh") \
+      >"$work/readme.log" 2>&1 || { tail -n 40 "$work/readme.log" >&2; return 1; }
+}
+readme_ok=0
+passes "README.md's block for the web builds the starter from the zip as written" readme_built || readme_ok=1
+
 [ "$ok" -eq 2 ] || { log "not both pages built: the browser tests do not run"; tally_summary; exit 1; }
 
 # --- broken pages: the game's folder without its .wasm, and with a junk one --------
@@ -146,7 +162,7 @@ serve() {
   port=$(free_port)
   line=${line/ 8000 / $port }
   (cd "$from" && exec env -i PATH="$PATH" HOME="$work/home" bash -c "exec $line") >"$work/serve-$port.log" 2>&1 &
-  servers+=($!)
+  echo $! >>"$work/servers"
   local i
   for i in $(seq 100); do
     if python3 -c "import urllib.request, sys; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null; then
@@ -173,6 +189,17 @@ zip_index() {
     python3 -c "import urllib.request; import sys; sys.exit(0 if b'glowfield.js' in urllib.request.urlopen('$zip_url').read() else 1)"
 }
 check "README.txt's serve command, run in the unpacked zip, serves Glowfield's page at /" zip_index
+# README.md's last line serves the starter's page with its .wasm.
+readme_served() {
+  local url
+  url=$(serve "$work/readme" readme "$readme_serve_line") &&
+    python3 -c "
+import sys, urllib.request
+page = urllib.request.urlopen('${url}starter.html').read()
+wasm = urllib.request.urlopen('${url}starter.wasm').read()
+sys.exit(0 if b'starter.js' in page and wasm[:4] == b'\\0asm' else 1)"
+}
+[ "$readme_ok" -ne 0 ] || check "README.md's block serves starter.html and its .wasm" readme_served
 
 # --- the pages in Chromium ---------------------------------------------------------------
 status=0
