@@ -15,7 +15,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/lib/common.sh"
 tarball=$(realpath "${1:?usage: $0 <tarball>}")
-me=tests/arm64/tarball_sdk_test.sh
 triple=aarch64-linux-gnu
 
 log() { printf '[arm64-tarball-sdk] %s\n' "$*" >&2; }
@@ -28,8 +27,8 @@ chmod 700 "$work/runtime"
 cp "$tarball" "$run/"
 cp -r "$root/tests/arm64/tarball_program" "$run/mygame"
 
-cmake_block=$(doc_block "$root/README.md" "$me" 1)
-pkgconfig_block=$(doc_block "$root/README.md" "$me" 2)
+cmake_block=$(doc_block "$root/README.md" tests/arm64/tarball_sdk_test.sh 1)
+pkgconfig_block=$(doc_block "$root/README.md" tests/arm64/tarball_sdk_test.sh 2)
 shown() {
   grep -q -- '-DCMAKE_TOOLCHAIN_FILE=.*/aarch64-linux-gnu.cmake' <<<"$cmake_block" &&
     grep -q '^qemu-aarch64 ' <<<"$cmake_block" && grep -q 'pkg-config' <<<"$pkgconfig_block" &&
