@@ -163,8 +163,7 @@ serve() {
   line=${line/ 8000 / $port }
   (cd "$from" && exec env -i PATH="$PATH" HOME="$work/home" bash -c "exec $line") >"$work/serve-$port.log" 2>&1 &
   echo $! >>"$work/servers"
-  local i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     if python3 -c "import urllib.request, sys; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null; then
       echo "http://127.0.0.1:$port/"
       return 0
