@@ -117,6 +117,8 @@ async function press(page, name, { ends = false } = {}) {
 
 // The one line a page says about why it cannot run as it should.
 const status = (page) => page.$eval("#status", (e) => e.textContent);
+// Whether the canvas is shown: a page that cannot run at all hides it.
+const canvasShown = (page) => page.$eval("#canvas", (c) => getComputedStyle(c).display !== "none");
 
 let browser;
 before(async () => {
@@ -179,6 +181,7 @@ describe("a page that cannot run as it should says why, in one line", () => {
       assert.ok(line.includes("python3 -m http.server 8000 --bind 127.0.0.1"), line);
       assert.ok(line.includes(`http://127.0.0.1:8000/${name}`), line);
       assert.ok(text.includes(line), "the line is in the page's text");
+      assert.equal(await canvasShown(page), false);
       await page.close();
     });
   }
@@ -187,6 +190,7 @@ describe("a page that cannot run as it should says why, in one line", () => {
     const { page } = await open(browser, BROKEN + "missing.html");
     await page.waitForFunction(() => document.getElementById("status").textContent !== "");
     assert.equal(await status(page), "Could not load tiles.wasm: the server answered 404 File not found");
+    assert.equal(await canvasShown(page), false);
     await page.close();
   });
 
@@ -194,6 +198,7 @@ describe("a page that cannot run as it should says why, in one line", () => {
     const { page } = await open(browser, BROKEN + "junk.html");
     await page.waitForFunction(() => document.getElementById("status").textContent !== "");
     assert.match(await status(page), /^Could not load junk\.wasm: it is not a WebAssembly module this page can run \(/);
+    assert.equal(await canvasShown(page), false);
     await page.close();
   });
 
@@ -204,6 +209,7 @@ describe("a page that cannot run as it should says why, in one line", () => {
       assert.equal(await page.evaluate(() => !!document.createElement("canvas").getContext("webgl")), false);
       await frames(page, 2);
       assert.match(await status(page), /^This browser has no WebGL .*: drawing through the 2-D canvas instead/);
+      assert.equal(await canvasShown(page), true);
       await shows(page, starter(0, 0, false), "sdk-starter-2d");
       await page.mouse.move(320, 240);
       await shows(page, starter(320, 240, false));
