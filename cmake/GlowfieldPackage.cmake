@@ -68,8 +68,15 @@ endif()
 configure_package_config_file(cmake/GlowfieldConfig.cmake.in
   "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
   INSTALL_DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}")
+# The web package is for WebAssembly builds alone; GlowfieldConfig.cmake says
+# so to a build of another kind, which the version file's size check would
+# otherwise turn away with no word on why.
+set(glowfield_arch_independent "")
+if(GLOWFIELD_WEB_SDK)
+  set(glowfield_arch_independent ARCH_INDEPENDENT)
+endif()
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
-  COMPATIBILITY ${glowfield_compatibility})
+  COMPATIBILITY ${glowfield_compatibility} ${glowfield_arch_independent})
 install(FILES "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
               "${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
               cmake/GlowfieldWebPage.cmake

@@ -5,7 +5,7 @@
 # README.txt shows, with an empty HOME, no project cache and nothing else in
 # the environment. Both must take Glowfield and SDL2 from the zip. Another
 # Emscripten release than the sdk's stops the configure with a message
-# naming both. The pages are served with README.txt's own command and
+# naming both; a configure without emcmake, with one saying to use it. The pages are served with README.txt's own command and
 # checked in headless Chromium (sdk.test.js): their exact pictures, mouse
 # and keys through DevTools, Escape's status 0, and the one line a page
 # shows from file://, without its .wasm, with a broken one, without WebGL.
@@ -142,6 +142,18 @@ readme_built() {
 }
 readme_ok=0
 passes "README.md's block for the web builds the starter from the zip as written" readme_built || readme_ok=1
+
+# A build that is not Emscripten's is told to use emcmake.
+native_build() {
+  local status=0
+  mkdir -p "$work/native"
+  (cd "$work/native" && run_lines "$unpacked/sdk/starter" "${configure_line#emcmake }") >"$work/native.log" 2>&1 ||
+    status=$?
+  [ "$status" -ne 0 ] &&
+    [[ $(tr -s ' \n' ' ' <"$work/native.log") == *"this build does not use Emscripten: configure it with emcmake cmake"* ]] ||
+    { log "status $status:"; tail -n 20 "$work/native.log" >&2; return 1; }
+}
+check "without emcmake the configure stops, saying to use it" native_build
 
 [ "$ok" -eq 2 ] || { log "not both pages built: the browser tests do not run"; tally_summary; exit 1; }
 
