@@ -4,12 +4,13 @@
 // exact picture their code draws, follow real mouse and key events sent
 // through the DevTools protocol, and end with status 0 on Escape. Then what
 // a page says when it cannot run as it should: opened from file://, its
-// .wasm missing or not WebAssembly, a browser without WebGL.
+// .wasm missing or not WebAssembly, its script or assets missing, a browser
+// without WebGL.
 //
 // Environment: GLOWFIELD_SDK_STARTER_URL and GLOWFIELD_SDK_TILES_URL, the
 // served folders of the two builds; GLOWFIELD_SDK_BROKEN_URL, a copy of the
-// game's folder with tiles.wasm missing and junk.wasm in place of another;
-// GLOWFIELD_SDK_ZIP, the unpacked zip (for its pages from file://).
+// game's folder with tiles.wasm missing, junk.wasm in place of another, and
+// pages whose script or packed assets are missing; GLOWFIELD_SDK_ZIP, the unpacked zip (for its pages from file://).
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -199,6 +200,23 @@ describe("a page that cannot run as it should says why, in one line", () => {
     await page.waitForFunction(() => document.getElementById("status").textContent !== "");
     assert.match(await status(page), /^Could not load junk\.wasm: it is not a WebAssembly module this page can run \(/);
     assert.equal(await canvasShown(page), false);
+    await page.close();
+  });
+
+  it("a page whose script is missing names it", async () => {
+    const { page } = await open(browser, BROKEN + "nojs.html");
+    await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+    assert.equal(await status(page), "Could not load gone.js: the server did not send it (is it beside this page?)");
+    assert.equal(await canvasShown(page), false);
+    await page.close();
+  });
+
+  it("a page whose packed assets are missing names the file", async () => {
+    const { page } = await open(browser, BROKEN + "nodata.html");
+    await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+    assert.match(await status(page), /^Could not start nodata\.js: .*gone\.data$/);
+    assert.equal(await canvasShown(page), false);
+    assert.equal(await output(page), "");
     await page.close();
   });
 

@@ -165,6 +165,10 @@ cp "$broken/index.html" "$broken/missing.html"
 cp "$broken/tiles.js" "$broken/junk.js"
 printf 'this is not WebAssembly\n' >"$broken/junk.wasm"
 sed 's/"tiles\.js"/"junk.js"/' "$broken/index.html" >"$broken/junk.html"
+# Its script missing, and its packed assets.
+sed 's/"tiles\.js"/"gone.js"/' "$broken/index.html" >"$broken/nojs.html"
+sed 's/tiles\.data/gone.data/g' "$broken/tiles.js" >"$broken/nodata.js"
+sed 's/"tiles\.js"/"nodata.js"/' "$broken/index.html" >"$broken/nodata.html"
 
 # --- served with README.txt's command, on ports of their own -------------------------
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
