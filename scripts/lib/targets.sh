@@ -31,8 +31,9 @@ declare -gA glowfield_packages=(
   [arm64-test]="qemu-user"
   [web]="emscripten dpkg-dev libstb-dev"
   # Headless Chromium drives the pages; node runs the tests, and npm fetches
-  # their locked packages: Debian has it apart, some builds of node bring it.
-  [web-test]="chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
+  # their locked packages: Debian has it apart, some builds of node bring it;
+  # unzip unpacks the zip as the README does.
+  [web-test]="chromium nodejs unzip $(command -v npm >/dev/null 2>&1 || echo npm)"
 )
 
 # The configure preset (CMakePresets.json) each target's release is packed

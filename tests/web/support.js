@@ -38,9 +38,10 @@ async function serve(dir = PAGES) {
   };
 }
 
-// Headless Chromium with WebGL on its software rasteriser.
-function launch() {
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+// Headless Chromium with WebGL on its software rasteriser; `extra` are more
+// switches (such as --disable-3d-apis).
+function launch(extra = []) {
+  const args = [...extra, "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
     "--no-default-browser-check", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding"];
   // Chromium's sandbox refuses to start as root; elsewhere it stays on.
@@ -64,7 +65,8 @@ function session() {
 }
 
 // Counts the draw calls of every WebGL context the page makes: SDL's renderer
-// draws the texture once per presented frame.
+// draws the texture once per presented frame. Without WebGL, SDL's software
+// renderer puts each frame on a 2-D canvas with one putImageData.
 function countDraws() {
   window.__glowfieldDraws = 0;
   const wrap = (proto) => {
@@ -78,6 +80,11 @@ function countDraws() {
   };
   if (window.WebGLRenderingContext) wrap(WebGLRenderingContext.prototype);
   if (window.WebGL2RenderingContext) wrap(WebGL2RenderingContext.prototype);
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+    window.__glowfieldDraws += 1;
+    return put.apply(this, a);
+  };
 }
 
 // A new page at `url`, with the draw counter in place, the console and the
