@@ -203,14 +203,15 @@ std::string WriteFileWhole(const char* path, const std::function<std::string(std
         FolderOf(target) + "/." + NameOf(target).substr(0, 64) + "." + std::to_string(ProcessId());
     std::string temporary;
     int fd = -1;
-    for (int n = 0; n < 1000 && fd < 0; ++n) {
+    for (int n = 0;; ++n) {
         temporary = stem + "-" + std::to_string(n) + ".tmp";
         fd = OpenNew(temporary);
-        if (fd < 0 && errno != EEXIST)
+        if (fd != -1)
+            break;
+        // A name left by an earlier run of this process id is passed over.
+        if (errno != EEXIST || n == 999)
             return Reason(errno);
     }
-    if (fd < 0)
-        return Reason(EEXIST);
 #if !defined(_WIN32)
     // The new file gets the old one's permissions; a new name gets the usual
     // ones (0666 less the umask), as open gave it.

@@ -10,7 +10,6 @@ inline std::string PrintableText(const std::string& text)
 {
     static const char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte <= 0x7E) {

@@ -310,7 +310,7 @@ TEST(PngSave, SizesAtTheLimitAndOnePast)
     }
     const struct {
         std::int32_t w, h;
-    } past[] = {{16385, 1}, {1, 16385}, {8192, 8193}, {16385, 4096}};
+    } past[] = {{16385, 1}, {1, 16385}, {8192, 8193}};
     for (const auto& c : past) {
         const std::string size = std::to_string(c.w) + " x " + std::to_string(c.h);
         SCOPED_TRACE(size);

@@ -140,7 +140,10 @@ std::string InChild(const std::function<std::string()>& body)
 }
 
 // Every file the framework writes replaces what was there whole, keeps its
-// permissions and leaves nothing else in the folder.
+// permissions and leaves nothing else in the folder. A file under the name
+// its temporary file would take first (left by an earlier process of the
+// same id) is passed over and left as it is; a name as long as a name can
+// be is saved like any other.
 TEST(Save, ReplacesAnExistingFileWhole)
 {
     for (const Saver& saver : kSavers) {
@@ -148,6 +151,8 @@ TEST(Save, ReplacesAnExistingFileWhole)
         TempDir dir;
         const std::string path = dir.File("picture.png");
         WriteFile(path, NoiseBytes(10000, 1));
+        const std::string stale = ".picture.png." + std::to_string(getpid()) + "-0.tmp";
+        WriteFile(dir.File(stale), "not ours");
         ASSERT_EQ(0, chmod(path.c_str(), 0640));
         const CImage image = Noise(31, 17, 2);
         std::string error;
@@ -163,7 +168,13 @@ TEST(Save, ReplacesAnExistingFileWhole)
         struct stat entry {};
         ASSERT_EQ(0, stat(path.c_str(), &entry));
         EXPECT_EQ(0640u, entry.st_mode & 07777u);
-        EXPECT_EQ(std::set<std::string>{"picture.png"}, Names(dir.Path()));
+        EXPECT_EQ((std::set<std::string>{"picture.png", stale}), Names(dir.Path()));
+        EXPECT_EQ("not ours", ReadFile(dir.File(stale)));
+
+        const std::string longName = std::string(251, 'n') + ".png";
+        ASSERT_TRUE(saver.save(image, 31, 17, dir.File(longName), &error)) << error;
+        ASSERT_TRUE(loaded.LoadPng(dir.File(longName).c_str(), &error)) << error;
+        EXPECT_EQ((std::set<std::string>{"picture.png", stale, longName}), Names(dir.Path()));
     }
 }
 
