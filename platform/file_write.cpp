@@ -18,16 +18,83 @@
 
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kSeparators = "/\\";
-#else
-constexpr const char* kSeparators = "/";
-#endif
-
 std::string Reason(int error)
 {
     return std::strerror(error);
 }
+
+// What is at a path now.
+struct Found {
+    bool exists;
+    bool folder;
+    bool regular;
+    unsigned mode; // permission bits
+};
+
+#if defined(_WIN32)
+
+constexpr const char* kSeparators = "/\\";
+
+int ProcessId()
+{
+    return _getpid();
+}
+
+// Windows programs rarely meet links; the path is the file.
+bool Resolve(std::string&, int&)
+{
+    return true;
+}
+
+bool Look(const std::string& path, Found& found)
+{
+    struct _stat64 entry {};
+    found = {};
+    if (_stat64(path.c_str(), &entry) != 0)
+        return errno == ENOENT;
+    found.exists = true;
+    found.folder = (entry.st_mode & _S_IFMT) == _S_IFDIR;
+    found.regular = (entry.st_mode & _S_IFMT) == _S_IFREG;
+    return true;
+}
+
+bool Writable(const std::string& path)
+{
+    return _access(path.c_str(), 2) == 0;
+}
+
+int OpenNew(const std::string& path)
+{
+    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+std::FILE* StreamOn(int fd, const Found&)
+{
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr)
+        _close(fd);
+    return file;
+}
+
+bool SyncToDisk(std::FILE* file)
+{
+    return _commit(_fileno(file)) == 0;
+}
+
+std::string Replace(const std::string& temporary, const std::string& target)
+{
+    if (MoveFileExA(temporary.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+        return "the file could not be replaced (Windows error " + std::to_string(GetLastError()) +
+               ")";
+    return "";
+}
+
+#else
+
+constexpr const char* kSeparators = "/";
+
+#endif
 
 // The folder that holds `path`, and the name in it.
 std::string FolderOf(const std::string& path)
@@ -44,51 +111,19 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+#if !defined(_WIN32)
+
 int ProcessId()
 {
-#if defined(_WIN32)
-    return _getpid();
-#else
     return static_cast<int>(getpid());
-#endif
 }
-
-#if defined(_WIN32)
-
-// Windows programs rarely meet links; the path is the file.
-bool Resolve(std::string&, int& error)
-{
-    error = 0;
-    return true;
-}
-
-int OpenNew(const std::string& path)
-{
-    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-
-bool IsRegular(const struct _stat64& entry)
-{
-    return (entry.st_mode & _S_IFMT) == _S_IFREG;
-}
-
-bool IsFolder(const struct _stat64& entry)
-{
-    return (entry.st_mode & _S_IFMT) == _S_IFDIR;
-}
-
-bool Writable(const std::string& path)
-{
-    return _access(path.c_str(), 2) == 0;
-}
-
-#else
 
 // Follows the chain of symbolic links that `path` may start, to the file at
-// its end. A name with nothing behind it yet (a new file) is an end too.
+// its end. A name with nothing behind it yet (a new file) is an end too. At
+// most 40 links, as the kernel follows in one path.
 bool Resolve(std::string& path, int& error)
 {
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int links = 0;; ++links) {
         struct stat entry {};
         if (lstat(path.c_str(), &entry) != 0) {
             error = errno;
@@ -96,6 +131,10 @@ bool Resolve(std::string& path, int& error)
         }
         if (!S_ISLNK(entry.st_mode))
             return true;
+        if (links == 40) {
+            error = ELOOP;
+            return false;
+        }
         char target[4096];
         const ssize_t length = readlink(path.c_str(), target, sizeof target);
         if (length < 0) {
@@ -110,23 +149,19 @@ bool Resolve(std::string& path, int& error)
         // A relative link is relative to the folder the link is in.
         path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
     }
-    error = ELOOP;
-    return false;
 }
 
-int OpenNew(const std::string& path)
+bool Look(const std::string& path, Found& found)
 {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-bool IsRegular(const struct stat& entry)
-{
-    return S_ISREG(entry.st_mode);
-}
-
-bool IsFolder(const struct stat& entry)
-{
-    return S_ISDIR(entry.st_mode);
+    struct stat entry {};
+    found = {};
+    if (stat(path.c_str(), &entry) != 0)
+        return errno == ENOENT;
+    found.exists = true;
+    found.folder = S_ISDIR(entry.st_mode);
+    found.regular = S_ISREG(entry.st_mode);
+    found.mode = entry.st_mode & 07777u;
+    return true;
 }
 
 bool Writable(const std::string& path)
@@ -134,41 +169,37 @@ bool Writable(const std::string& path)
     return access(path.c_str(), W_OK) == 0;
 }
 
-#endif
-
-// Flushes what the stream holds down to the disk.
-bool Sync(std::FILE* file)
+int OpenNew(const std::string& path)
 {
-    if (std::fflush(file) != 0)
-        return false;
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
-// Puts the temporary file in the target's place in one step.
+// The new file gets the old one's permissions; a new name keeps the usual
+// ones (0666 less the umask) that open gave it.
+std::FILE* StreamOn(int fd, const Found& old)
+{
+    if (old.exists)
+        fchmod(fd, static_cast<mode_t>(old.mode));
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+bool SyncToDisk(std::FILE* file)
+{
+    return fsync(fileno(file)) == 0;
+}
+
 std::string Replace(const std::string& temporary, const std::string& target)
 {
-#if defined(_WIN32)
-    if (MoveFileExA(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-        return "the file could not be replaced (Windows error " + std::to_string(GetLastError()) +
-               ")";
-#else
+    // One step: whoever looks finds the old file or the new one, whole.
     if (std::rename(temporary.c_str(), target.c_str()) != 0)
         return Reason(errno);
-    // The new name reaches the disk too; a folder that cannot be synced
-    // still holds the file.
-    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-#endif
     return "";
 }
+
+#endif
 
 } // namespace
 
@@ -180,21 +211,15 @@ std::string WriteFileWhole(const char* path, const std::function<std::string(std
     int error = 0;
     if (!Resolve(target, error))
         return Reason(error);
-#if defined(_WIN32)
-    struct _stat64 existing {};
-    const bool exists = _stat64(target.c_str(), &existing) == 0;
-#else
-    struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-#endif
-    if (!exists && errno != ENOENT)
+    Found old{};
+    if (!Look(target, old))
         return Reason(errno);
-    if (exists && IsFolder(existing))
+    if (old.folder)
         return "it is a folder";
-    if (exists && !IsRegular(existing))
+    if (old.exists && !old.regular)
         return "it is not a regular file (a device, a pipe or a socket)";
     // A file the caller could not open for writing is not replaced either.
-    if (exists && !Writable(target))
+    if (old.exists && !Writable(target))
         return Reason(errno);
 
     // Beside the target, so the rename never crosses file systems; hidden,
@@ -212,27 +237,21 @@ std::string WriteFileWhole(const char* path, const std::function<std::string(std
         if (errno != EEXIST || n == 999)
             return Reason(errno);
     }
-#if !defined(_WIN32)
-    // The new file gets the old one's permissions; a new name gets the usual
-    // ones (0666 less the umask), as open gave it.
-    if (exists)
-        fchmod(fd, existing.st_mode & 07777);
-    std::FILE* file = fdopen(fd, "wb");
-#else
-    std::FILE* file = _fdopen(fd, "wb");
-#endif
+    std::FILE* file = StreamOn(fd, old);
     if (file == nullptr) {
         const std::string why = Reason(errno);
-#if defined(_WIN32)
-        _close(fd);
-#else
-        close(fd);
-#endif
         std::remove(temporary.c_str());
         return why;
     }
-    std::string why = write(file);
-    if (why.empty() && !Sync(file))
+    std::string why;
+    try {
+        why = write(file);
+    } catch (...) {
+        std::fclose(file);
+        std::remove(temporary.c_str());
+        throw;
+    }
+    if (why.empty() && (std::fflush(file) != 0 || !SyncToDisk(file)))
         why = Reason(errno);
     if (std::fclose(file) != 0 && why.empty())
         why = Reason(errno);

@@ -414,6 +414,29 @@ TEST(Save, LinksAreFollowedToTheirTarget)
                                          "relative.png", "relative2.png"}),
                   Names(dir.Path()));
         EXPECT_EQ(std::set<std::string>{"d.png"}, Names(dir.File("other")));
+        // A chain of 40 links is followed, as the kernel follows it; one of
+        // 41 is refused as a loop would be.
+        for (int links : {40, 41}) {
+            const std::string chain = "chain" + std::to_string(links) + "-";
+            for (int i = 0; i < links; ++i)
+                ASSERT_EQ(
+                    0,
+                    symlink(
+                        (i + 1 < links ? chain + std::to_string(i + 1) : chain + "end.png").c_str(),
+                        dir.File(chain + std::to_string(i)).c_str()));
+            std::string error;
+            const bool saved = saver.save(image, 9, 5, dir.File(chain + "0"), &error);
+            EXPECT_EQ(links == 40, saved) << links << " links: " << error;
+            CImage loaded;
+            EXPECT_EQ(links == 40, loaded.LoadPng(dir.File(chain + "end.png").c_str()));
+            if (links == 41) {
+                EXPECT_EQ("cannot write '" + dir.File(chain + "0") + "': " + std::strerror(ELOOP),
+                          error);
+            }
+            for (int i = 0; i < links; ++i)
+                std::remove(dir.File(chain + std::to_string(i)).c_str());
+            std::remove(dir.File(chain + "end.png").c_str());
+        }
         // A loop has no target.
         ASSERT_EQ(0, symlink("loop-b", dir.File("loop-a").c_str()));
         ASSERT_EQ(0, symlink("loop-a", dir.File("loop-b").c_str()));
