@@ -40,18 +40,16 @@ int ProcessId()
     return _getpid();
 }
 
-// Windows programs rarely meet links; the path is the file.
-bool Resolve(std::string&, int&)
-{
-    return true;
-}
-
-bool Look(const std::string& path, Found& found)
+// What is at `path`. Windows programs rarely meet links; the path is the
+// file. A name with nothing behind it yet (a new file) is found as such.
+bool Resolve(std::string& path, Found& found, int& error)
 {
     struct _stat64 entry {};
     found = {};
-    if (_stat64(path.c_str(), &entry) != 0)
-        return errno == ENOENT;
+    if (_stat64(path.c_str(), &entry) != 0) {
+        error = errno;
+        return error == ENOENT;
+    }
     found.exists = true;
     found.folder = (entry.st_mode & _S_IFMT) == _S_IFDIR;
     found.regular = (entry.st_mode & _S_IFMT) == _S_IFREG;
@@ -119,18 +117,24 @@ int ProcessId()
 }
 
 // Follows the chain of symbolic links that `path` may start, to the file at
-// its end. A name with nothing behind it yet (a new file) is an end too. At
-// most 40 links, as the kernel follows in one path.
-bool Resolve(std::string& path, int& error)
+// its end, and says what that is. A name with nothing behind it yet (a new
+// file) is an end too. At most 40 links, as the kernel follows in one path.
+bool Resolve(std::string& path, Found& found, int& error)
 {
+    found = {};
     for (int links = 0;; ++links) {
         struct stat entry {};
         if (lstat(path.c_str(), &entry) != 0) {
             error = errno;
             return error == ENOENT;
         }
-        if (!S_ISLNK(entry.st_mode))
+        if (!S_ISLNK(entry.st_mode)) {
+            found.exists = true;
+            found.folder = S_ISDIR(entry.st_mode);
+            found.regular = S_ISREG(entry.st_mode);
+            found.mode = entry.st_mode & 07777u;
             return true;
+        }
         if (links == 40) {
             error = ELOOP;
             return false;
@@ -149,19 +153,6 @@ bool Resolve(std::string& path, int& error)
         // A relative link is relative to the folder the link is in.
         path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
     }
-}
-
-bool Look(const std::string& path, Found& found)
-{
-    struct stat entry {};
-    found = {};
-    if (stat(path.c_str(), &entry) != 0)
-        return errno == ENOENT;
-    found.exists = true;
-    found.folder = S_ISDIR(entry.st_mode);
-    found.regular = S_ISREG(entry.st_mode);
-    found.mode = entry.st_mode & 07777u;
-    return true;
 }
 
 bool Writable(const std::string& path)
@@ -208,12 +199,10 @@ std::string WriteFileWhole(const char* path, const std::function<std::string(std
     if (path == nullptr || path[0] == '\0')
         return "no file name given";
     std::string target = path;
-    int error = 0;
-    if (!Resolve(target, error))
-        return Reason(error);
     Found old{};
-    if (!Look(target, old))
-        return Reason(errno);
+    int error = 0;
+    if (!Resolve(target, old, error))
+        return Reason(error);
     if (old.folder)
         return "it is a folder";
     if (old.exists && !old.regular)
