@@ -141,12 +141,10 @@ bool Resolve(std::string& path, Found& found, int& error)
         }
         char target[4096];
         const ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length < 0) {
-            error = errno;
-            return false;
-        }
-        if (static_cast<std::size_t>(length) == sizeof target) {
-            error = ENAMETOOLONG;
+        // Only a link removed or changed since the lstat fails here, or one
+        // longer than a path may be.
+        if (length < 0 || static_cast<std::size_t>(length) == sizeof target) {
+            error = length < 0 ? errno : ENAMETOOLONG;
             return false;
         }
         std::string next(target, static_cast<std::size_t>(length));
@@ -185,9 +183,7 @@ bool SyncToDisk(std::FILE* file)
 std::string Replace(const std::string& temporary, const std::string& target)
 {
     // One step: whoever looks finds the old file or the new one, whole.
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
-        return Reason(errno);
-    return "";
+    return std::rename(temporary.c_str(), target.c_str()) == 0 ? "" : Reason(errno);
 }
 
 #endif

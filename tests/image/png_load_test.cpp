@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,6 +115,7 @@ TEST(PngLoad, ErrorLinesArePrintable)
         {"one\ntwo\r", "one\\x0atwo\\x0d"},
         {std::string("a\0b", 3), "a\\x00b"},
         {"\x7f\x80\xff", "\\x7f\\x80\\xff"},
+        {"\x1f \x7e", "\\x1f ~"},
         {"caf\xc3\xa9", "caf\\xc3\\xa9"},
         {"", ""},
     };

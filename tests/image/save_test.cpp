@@ -153,7 +153,7 @@ TEST(Save, ReplacesAnExistingFileWhole)
         WriteFile(path, NoiseBytes(10000, 1));
         const std::string stale = ".picture.png." + std::to_string(getpid()) + "-0.tmp";
         WriteFile(dir.File(stale), "not ours");
-        ASSERT_EQ(0, chmod(path.c_str(), 0640));
+        ASSERT_EQ(0, chmod(path.c_str(), 0741));
         const CImage image = Noise(31, 17, 2);
         std::string error;
         ASSERT_TRUE(saver.save(image, 31, 17, path, &error)) << error;
@@ -167,7 +167,7 @@ TEST(Save, ReplacesAnExistingFileWhole)
                       loaded.GetPixel(30, 16).Packed());
         struct stat entry {};
         ASSERT_EQ(0, stat(path.c_str(), &entry));
-        EXPECT_EQ(0640u, entry.st_mode & 07777u);
+        EXPECT_EQ(0741u, entry.st_mode & 07777u);
         EXPECT_EQ((std::set<std::string>{"picture.png", stale}), Names(dir.Path()));
         EXPECT_EQ("not ours", ReadFile(dir.File(stale)));
 
@@ -437,6 +437,13 @@ TEST(Save, LinksAreFollowedToTheirTarget)
                 std::remove(dir.File(chain + std::to_string(i)).c_str());
             std::remove(dir.File(chain + "end.png").c_str());
         }
+        // A path through a file is no path.
+        WriteFile(dir.File("plain.png"), "plain");
+        std::string notFolder;
+        EXPECT_FALSE(saver.save(image, 9, 5, dir.File("plain.png/x.png"), &notFolder));
+        EXPECT_EQ("cannot write '" + dir.File("plain.png/x.png") + "': " + std::strerror(ENOTDIR),
+                  notFolder);
+        std::remove(dir.File("plain.png").c_str());
         // A loop has no target.
         ASSERT_EQ(0, symlink("loop-b", dir.File("loop-a").c_str()));
         ASSERT_EQ(0, symlink("loop-a", dir.File("loop-b").c_str()));

@@ -102,12 +102,17 @@ TEST(FileWrite, NamesOfOneCharacterAndNone)
     char here[4096];
     ASSERT_NE(nullptr, getcwd(here, sizeof here));
     ASSERT_EQ(0, chdir(dir.Path().c_str()));
-    const std::string one =
-        WriteFileWhole("p", [](std::FILE* f) { return std::fputs("p", f) >= 0 ? "" : "no"; });
+    // The temporary file is made beside it, here.
+    std::set<std::string> during;
+    const std::string one = WriteFileWhole("p", [&](std::FILE* f) {
+        during = Names(".");
+        return std::fputs("p", f) >= 0 ? "" : "no";
+    });
     const std::string none = WriteFileWhole("", [](std::FILE*) { return ""; });
     const std::string null = WriteFileWhole(nullptr, [](std::FILE*) { return ""; });
     ASSERT_EQ(0, chdir(here));
     EXPECT_EQ("", one);
+    EXPECT_EQ(std::set<std::string>{".p." + std::to_string(getpid()) + "-0.tmp"}, during);
     EXPECT_EQ("p", ReadFile(dir.File("p")));
     EXPECT_EQ("no file name given", none);
     EXPECT_EQ("no file name given", null);
