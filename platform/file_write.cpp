@@ -40,20 +40,19 @@ int ProcessId()
     return _getpid();
 }
 
-// What is at `path`. Windows programs rarely meet links; the path is the
-// file. A name with nothing behind it yet (a new file) is found as such.
-bool Resolve(std::string& path, Found& found, int& error)
+// What is at `path`: 0, or why it cannot be known. Windows programs rarely
+// meet links; the path is the file. A name with nothing behind it yet (a new
+// file) is found as such.
+int Resolve(std::string& path, Found& found)
 {
     struct _stat64 entry {};
     found = {};
-    if (_stat64(path.c_str(), &entry) != 0) {
-        error = errno;
-        return error == ENOENT;
-    }
+    if (_stat64(path.c_str(), &entry) != 0)
+        return errno == ENOENT ? 0 : errno;
     found.exists = true;
     found.folder = (entry.st_mode & _S_IFMT) == _S_IFDIR;
     found.regular = (entry.st_mode & _S_IFMT) == _S_IFREG;
-    return true;
+    return 0;
 }
 
 bool Writable(const std::string& path)
@@ -94,19 +93,16 @@ constexpr const char* kSeparators = "/";
 
 #endif
 
-// The folder that holds `path`, and the name in it.
+// The folder that holds `path`, with its last separator ("" for the
+// current folder), and the name in it. (With no separator, npos + 1 is 0.)
 std::string FolderOf(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of(kSeparators);
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    return path.substr(0, path.find_last_of(kSeparators) + 1);
 }
 
 std::string NameOf(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of(kSeparators);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return path.substr(path.find_last_of(kSeparators) + 1);
 }
 
 #if !defined(_WIN32)
@@ -117,39 +113,34 @@ int ProcessId()
 }
 
 // Follows the chain of symbolic links that `path` may start, to the file at
-// its end, and says what that is. A name with nothing behind it yet (a new
-// file) is an end too. At most 40 links, as the kernel follows in one path.
-bool Resolve(std::string& path, Found& found, int& error)
+// its end, and says what that is: 0, or why it cannot. A name with nothing
+// behind it yet (a new file) is an end too. At most 40 links, as the kernel
+// follows in one path.
+int Resolve(std::string& path, Found& found)
 {
     found = {};
     for (int links = 0;; ++links) {
         struct stat entry {};
-        if (lstat(path.c_str(), &entry) != 0) {
-            error = errno;
-            return error == ENOENT;
-        }
+        if (lstat(path.c_str(), &entry) != 0)
+            return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(entry.st_mode)) {
             found.exists = true;
             found.folder = S_ISDIR(entry.st_mode);
             found.regular = S_ISREG(entry.st_mode);
             found.mode = entry.st_mode & 07777u;
-            return true;
+            return 0;
         }
-        if (links == 40) {
-            error = ELOOP;
-            return false;
-        }
+        if (links == 40)
+            return ELOOP;
         char target[4096];
         const ssize_t length = readlink(path.c_str(), target, sizeof target);
         // Only a link removed or changed since the lstat fails here, or one
         // longer than a path may be.
-        if (length < 0 || static_cast<std::size_t>(length) == sizeof target) {
-            error = length < 0 ? errno : ENAMETOOLONG;
-            return false;
-        }
+        if (length < 0 || static_cast<std::size_t>(length) == sizeof target)
+            return length < 0 ? errno : ENAMETOOLONG;
         std::string next(target, static_cast<std::size_t>(length));
         // A relative link is relative to the folder the link is in.
-        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+        path = next[0] == '/' ? next : FolderOf(path) + next;
     }
 }
 
@@ -196,8 +187,7 @@ std::string WriteFileWhole(const char* path, const std::function<std::string(std
         return "no file name given";
     std::string target = path;
     Found old{};
-    int error = 0;
-    if (!Resolve(target, old, error))
+    if (const int error = Resolve(target, old))
         return Reason(error);
     if (old.folder)
         return "it is a folder";
@@ -210,7 +200,7 @@ std::string WriteFileWhole(const char* path, const std::function<std::string(std
     // Beside the target, so the rename never crosses file systems; hidden,
     // and marked as ours by the process id.
     const std::string stem =
-        FolderOf(target) + "/." + NameOf(target).substr(0, 64) + "." + std::to_string(ProcessId());
+        FolderOf(target) + "." + NameOf(target).substr(0, 64) + "." + std::to_string(ProcessId());
     std::string temporary;
     int fd = -1;
     for (int n = 0;; ++n) {
