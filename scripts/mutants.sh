@@ -106,7 +106,8 @@ fi
 
 # The first test that failed, from a ctest log.
 first_failure() {
-  sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$1" | head -n 1
+  # A skipped test (one that needs what this machine lacks) failed nothing.
+  sed -n '/\*\*\*Skipped/d; s/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$1" | head -n 1
 }
 
 # The fast suite, then the window suite, stopping at the first failure. The
