@@ -601,6 +601,8 @@ sub FirstFailure
 {
     my ($log) = @_;
     for (split /\n/, ReadText($log)) {
+        # A skipped test (one that needs what this machine lacks) failed nothing.
+        next if m{\*\*\*Skipped};
         return $1 if m{^ *\d*/\d* Test *#\d*: (\S+) .*\*\*\*};
     }
     return '?';

@@ -11,9 +11,10 @@ declare -gA glowfield_packages=(
   # every target.
   [linux]="cmake ninja-build g++ pkg-config libsdl2-dev libstb-dev"
   # GoogleTest and Google Benchmark; a real X server for the window tests
-  # and tools to look at it and to click; Valgrind for the memory checks.
+  # and tools to look at it and to click; Valgrind for the memory checks;
+  # clang and its libFuzzer runtime for the fuzz targets.
   [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-    libx11-dev libgl1-mesa-dri valgrind"
+    libx11-dev libgl1-mesa-dri valgrind clang libclang-rt-14-dev"
   # CPack's Debian packages take their Depends from dpkg-shlibdeps (dpkg-dev,
   # file); lintian checks them.
   [package]="dpkg-dev file"
