@@ -52,12 +52,12 @@ struct Rows {
 
 Rows VisibleRows(const Surface& s, Coord cy, Coord r)
 {
-    return {draw::FirstRow(cy - r), draw::LastRow(cy + r, s.height)};
+    return {draw::ClipLow(cy - r), draw::ClipHigh(cy + r, s.height)};
 }
 
 void StorePixel(const Surface& s, Coord y, Coord x, std::uint32_t word)
 {
-    if (x >= 0 && x < s.width)
+    if (draw::Inside(x, s.width))
         draw::StoreWord(s.Row(y) + x, word);
 }
 
@@ -104,24 +104,26 @@ void circle::DrawRows(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32
 
 namespace {
 
-void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+using Path = void (*)(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word);
+
+// The one place a circle picks its path: the eighth-circle walk when it
+// lies wholly inside, the rows when it must be clipped.
+void StoreCircle(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour, Path octants,
+                 Path rows)
 {
     if (r < 0 || s.Empty())
         return;
-    if (circle::WhollyInside(s, cx, cy, r))
-        circle::FillOctants(s, cx, cy, r, colour.Packed());
-    else
-        circle::FillRows(s, cx, cy, r, colour.Packed());
+    (circle::WhollyInside(s, cx, cy, r) ? octants : rows)(s, cx, cy, r, colour.Packed());
+}
+
+void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+{
+    StoreCircle(s, cx, cy, r, colour, circle::FillOctants, circle::FillRows);
 }
 
 void Draw(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 {
-    if (r < 0 || s.Empty())
-        return;
-    if (circle::WhollyInside(s, cx, cy, r))
-        circle::DrawOctants(s, cx, cy, r, colour.Packed());
-    else
-        circle::DrawRows(s, cx, cy, r, colour.Packed());
+    StoreCircle(s, cx, cy, r, colour, circle::DrawOctants, circle::DrawRows);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,12 +110,33 @@ bool WritePng(const char* path, std::int32_t width, std::int32_t height, int cha
 
 } // namespace
 
-CImage::CImage() : width(0), height(0) {}
+CImage::CImage() : width_(0), height_(0) {}
 
 CImage::CImage(std::int32_t w, std::int32_t h, CColor colour)
-    : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour)
+    : width_(w > 0 && h > 0 ? w : 0), height_(w > 0 && h > 0 ? h : 0),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), colour)
 {
+}
+
+CImage::CImage(CImage&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_))
+{
+    other.width_ = 0;
+    other.height_ = 0;
+    other.pixels_.clear();
+}
+
+CImage& CImage::operator=(CImage&& other) noexcept
+{
+    if (this != &other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = std::move(other.pixels_);
+        other.width_ = 0;
+        other.height_ = 0;
+        other.pixels_.clear();
+    }
+    return *this;
 }
 
 bool CImage::LoadPng(const char* path, std::string* error)
@@ -174,30 +196,30 @@ bool CImage::LoadPngFromMemory(const void* data, std::size_t size, std::string* 
         decoded[i] = CColor(p[0], p[1], p[2], p[3]);
     }
     stbi_image_free(rgba);
-    width = w;
-    height = h;
-    pixels.swap(decoded);
+    width_ = w;
+    height_ = h;
+    pixels_.swap(decoded);
     return true;
 }
 
 bool CImage::SavePng(const char* path, std::string* error) const
 {
-    if (pixels.empty())
+    if (pixels_.empty())
         return Fail(error,
                     "cannot save " + Quoted(path == nullptr ? "" : path) + ": the image is empty");
     std::vector<unsigned char> rgba;
     try {
-        rgba.resize(4 * pixels.size());
+        rgba.resize(4 * pixels_.size());
     } catch (const std::bad_alloc&) {
         return Fail(error, "out of memory");
     }
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        rgba[4 * i] = pixels[i].r;
-        rgba[4 * i + 1] = pixels[i].g;
-        rgba[4 * i + 2] = pixels[i].b;
-        rgba[4 * i + 3] = pixels[i].a;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        rgba[4 * i] = pixels_[i].r;
+        rgba[4 * i + 1] = pixels_[i].g;
+        rgba[4 * i + 2] = pixels_[i].b;
+        rgba[4 * i + 3] = pixels_[i].a;
     }
-    return WritePng(path, width, height, 4, rgba.data(), error);
+    return WritePng(path, width_, height_, 4, rgba.data(), error);
 }
 
 bool SaveScreenshot(const char* path, std::string* error)
