@@ -13,33 +13,62 @@
 #include "draw/raster_line_slices.h"
 #include "draw/surface.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 using draw::Coord;
 using draw::Surface;
 
 namespace {
 
-// A sloped line pixel by pixel, as the walk goes: each step one pixel along
-// the major axis, and along the minor one too when the error term says so.
-// The line and the surface are copies that no pixel store can alias, or the
-// compiler would reload them after every store. The line has at least one
-// step inside the surface.
-void StoreWalked(const raster::Line line, const Surface s, std::uint32_t word)
+// The walk's loop: `count` pixels from p, each one step along the major axis
+// after the one before, or one step along both where the error term, having
+// gained 2B, is not negative (it then gives back 2A). Its arguments are
+// copies that no pixel store can alias, or the compiler would reload them
+// after every store. The error term is 32 bits wide where the line's
+// length fits (fewer registers for the short lines), else 64.
+template <class Term>
+inline void Walk(CColor* p, Term count, Coord along, Coord diagonal, Term err, Term twoA, Term twoB,
+                 std::uint32_t word)
+{
+    do {
+        err += twoB;
+        const bool moves = err >= 0;
+        err -= moves ? twoA : 0;
+        draw::StoreWord(p, word);
+        p += moves ? diagonal : along;
+    } while (--count > 0);
+}
+
+// A sloped line pixel by pixel, clipped: the walk from the first step
+// inside the surface to the last. The line has at least one step inside.
+void StoreWalked(const raster::Line& line, const Surface& s, std::uint32_t word)
 {
     const raster::LineState start = raster::LineStateAt(line, line.steps.first);
     const Coord a = line.a0 + line.sa * line.steps.first;
-    Coord index = line.swapAxes ? s.Index(start.b, a) : s.Index(a, start.b);
+    CColor* const first = line.swapAxes ? s.At(start.b, a) : s.At(a, start.b);
     // One step in the buffer along the major axis, and one along both.
     const Coord along = line.swapAxes ? line.sa * s.width : line.sa;
     const Coord diagonal = along + (line.swapAxes ? line.sb : line.sb * s.width);
-    const Coord twoA = 2 * line.A;
-    const Coord twoB = 2 * line.B;
-    Coord err = start.err;
-    Coord left = line.steps.last - line.steps.first + 1;
-    do {
-        const bool moves = raster::LineStep(err, twoA, twoB);
-        draw::StoreWord(s.pixels + index, word);
-        index += moves ? diagonal : along;
-    } while (--left > 0);
+    Walk(first, line.steps.last - line.steps.first + 1, along, diagonal, start.err, 2 * line.A,
+         2 * line.B, word);
+}
+
+// The same for a line by (dx, dy) with both ends inside: the walk from
+// (x0, y0), with none of the clipping's set-up.
+inline void StoreWalkedWhole(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t dx,
+                             std::int32_t dy, std::uint32_t word)
+{
+    const std::int32_t ax = dx < 0 ? -dx : dx;
+    const std::int32_t ay = dy < 0 ? -dy : dy;
+    const bool xMajor = ax >= ay;
+    const Coord stepX = (dx > 0) - (dx < 0);
+    const Coord stepY = ((dy > 0) - (dy < 0)) * s.width;
+    const Coord along = xMajor ? stepX : stepY;
+    const std::int32_t A = xMajor ? ax : ay;
+    const std::int32_t B = xMajor ? ay : ax;
+    Walk(s.At(x0, y0), A + 1, along, stepX + stepY, -A, 2 * A, 2 * B, word);
 }
 
 // A horizontal or vertical line (B == 0) with steps inside the surface: one
@@ -55,10 +84,17 @@ void StoreStraight(const raster::Line& line, const Surface& s, std::uint32_t wor
         draw::StoreRun(s.At(a, line.b0), count, word);
 }
 
-// Any line, clipped. Kept out of the short lines' way (see StoreLine).
-[[gnu::noinline]] void StoreClippedLine(const Surface s, std::int32_t x0, std::int32_t y0,
+// Any line, clipped, into the surface that surfaceOf() gives: a row or
+// column as one run, a sloped line with few pixels inside walked, a longer
+// one a slice at a time. Out of line, and handed what makes the surface
+// rather than the surface itself, so that StoreLine reaches it with its
+// arguments in registers, and a line it stores without clipping pays
+// neither for the registers this needs nor for its set-up.
+template <class SurfaceOf>
+[[gnu::noinline]] void StoreClippedLine(SurfaceOf surfaceOf, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1, std::uint32_t word)
 {
+    const Surface s = surfaceOf();
     const raster::Line line = raster::ClipLine(x0, y0, x1, y1, s.width, s.height);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
@@ -71,20 +107,33 @@ void StoreStraight(const raster::Line& line, const Surface& s, std::uint32_t wor
         raster::StoreLineSlices(line, s, word);
 }
 
-// How a line is stored: a short one with both ends inside looked up in the
-// table, any other clipped, then a row or column as one run, a sloped line
-// with few pixels inside walked, a longer one a slice at a time. The
-// clipped forms live out of line, so that a short line pays neither for
-// saving the registers they need nor for their set-up.
-inline void StoreLine(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+// The one place that picks how a line is stored. With both ends inside
+// there is nothing to clip: a short line is looked up in the table
+// (raster_line_short.h), a sloped one too short for the slices is walked
+// whole. Any other line goes to StoreClippedLine.
+template <class SurfaceOf>
+inline void StoreLine(SurfaceOf surfaceOf, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                       std::int32_t y1, CColor colour)
 {
+    const Surface s = surfaceOf();
     if (s.Empty())
         return;
-    if (raster::IsShortLine(s, x0, y0, x1, y1))
-        raster::StoreShortLine(s, x0, y0, x1 - x0, y1 - y0, colour.Packed());
-    else
-        StoreClippedLine(s, x0, y0, x1, y1, colour.Packed());
+    const std::uint32_t word = colour.Packed();
+    if (raster::EndsInside(s, x0, y0, x1, y1)) {
+        // With both ends inside, the differences fit in 32 bits.
+        const std::int32_t dx = x1 - x0;
+        const std::int32_t dy = y1 - y0;
+        if (raster::InShortLineTable(dx, dy)) {
+            raster::StoreShortLine(s, x0, y0, dx, dy, word);
+            return;
+        }
+        const std::int32_t major = std::max(std::abs(dx), std::abs(dy));
+        if (dx != 0 && dy != 0 && major + 1 < raster::kSlicesFromPixels) {
+            StoreWalkedWhole(s, x0, y0, dx, dy, word);
+            return;
+        }
+    }
+    StoreClippedLine(surfaceOf, x0, y0, x1, y1, word);
 }
 
 void StoreOutline(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -163,11 +212,11 @@ void FillRect(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
 
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    StoreLine(draw::ScreenSurface(), x0, y0, x1, y1, colour);
+    StoreLine([] { return draw::ScreenSurface(); }, x0, y0, x1, y1, colour);
 }
 
 void DrawLine(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               CColor colour)
 {
-    StoreLine(draw::ImageSurface(target), x0, y0, x1, y1, colour);
+    StoreLine([&target] { return draw::ImageSurface(target); }, x0, y0, x1, y1, colour);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace raster {
 
@@ -81,26 +82,31 @@ constexpr ShortLineTable ShortLineTableOfTheWalk()
 
 inline constexpr ShortLineTable kShortLines = ShortLineTableOfTheWalk();
 
-// Whether the table holds the line from (x0, y0) to (x1, y1) and both ends
-// lie inside the surface: then StoreShortLine stores it.
-inline bool IsShortLine(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                        std::int32_t y1)
+// Whether both ends lie inside the surface. Unsigned 32-bit compares: a
+// coordinate below zero, or a size below zero, comes out outside (and a
+// side past 2^31 - 1 pixels is taken as that long, which only leaves a line
+// at its very end to the clipping).
+inline bool EndsInside(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1)
 {
-    // Unsigned compares: a coordinate below zero, or a size below zero,
-    // comes out outside.
-    const auto w = static_cast<std::uint64_t>(std::max<Coord>(s.width, 0));
-    const auto h = static_cast<std::uint64_t>(std::max<Coord>(s.height, 0));
-    const bool inside =
-        (static_cast<std::uint64_t>(Coord{x0}) < w) & (static_cast<std::uint64_t>(Coord{y0}) < h) &
-        (static_cast<std::uint64_t>(Coord{x1}) < w) & (static_cast<std::uint64_t>(Coord{y1}) < h);
-    // With both ends inside, the differences fit in 32 bits.
-    const auto side = static_cast<std::uint32_t>(2 * kShortLineReach);
-    return inside & (static_cast<std::uint32_t>(x1 - x0 + kShortLineReach) <= side) &
-           (static_cast<std::uint32_t>(y1 - y0 + kShortLineReach) <= side);
+    constexpr Coord kLongest = std::numeric_limits<std::int32_t>::max();
+    const auto w = static_cast<std::uint32_t>(std::clamp<Coord>(s.width, 0, kLongest));
+    const auto h = static_cast<std::uint32_t>(std::clamp<Coord>(s.height, 0, kLongest));
+    return (static_cast<std::uint32_t>(x0) < w) & (static_cast<std::uint32_t>(y0) < h) &
+           (static_cast<std::uint32_t>(x1) < w) & (static_cast<std::uint32_t>(y1) < h);
 }
 
-// Stores the line from (x0, y0) by (dx, dy), one IsShortLine takes, as `word`s:
-// the pixels the walk stores.
+// Whether the table holds the line by (dx, dy).
+inline bool InShortLineTable(std::int32_t dx, std::int32_t dy)
+{
+    // Unsigned: one compare a side.
+    const auto side = static_cast<std::uint32_t>(2 * kShortLineReach);
+    return (static_cast<std::uint32_t>(dx + kShortLineReach) <= side) &
+           (static_cast<std::uint32_t>(dy + kShortLineReach) <= side);
+}
+
+// Stores the line from (x0, y0) by (dx, dy), which the table holds, both
+// ends inside the surface, as `word`s: the pixels the walk stores.
 inline void StoreShortLine(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t dx,
                            std::int32_t dy, std::uint32_t word)
 {

@@ -199,9 +199,10 @@ TEST(RasterLineShort, LinesThroughTheExtremesStoreWhatTheWalkStores)
     EXPECT_EQ(pair.Failures(), 0);
 }
 
-// The fast path on a surface of its own, not g_screen's: it takes a line
-// only when both ends lie inside and the table holds it, and then stores what
-// the walk stores; any other line is left to the clipping.
+// The fast path on a surface of its own, not g_screen's: DrawLine takes it
+// for a line only when both ends lie inside and the table holds it, and it
+// then stores what the walk stores; any other line is left to the walk or
+// the clipping.
 TEST(RasterLineShort, TakesOnlyShortLinesInsideTheSurfaceItIsGiven)
 {
     const std::int32_t width = 90;
@@ -232,7 +233,8 @@ TEST(RasterLineShort, TakesOnlyShortLinesInsideTheSurfaceItIsGiven)
     };
     for (const Case& c : cases) {
         buffer.Fill(kBackground);
-        const bool taken = raster::IsShortLine(target, c.x0, c.y0, c.x1, c.y1);
+        const bool taken = raster::EndsInside(target, c.x0, c.y0, c.x1, c.y1) &&
+                           raster::InShortLineTable(c.x1 - c.x0, c.y1 - c.y0);
         EXPECT_EQ(taken, c.taken) << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1;
         if (taken)
             raster::StoreShortLine(target, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0, word);
@@ -258,7 +260,7 @@ TEST(RasterLineShort, TakesNoLineIntoASurfaceWithoutPixels)
                             Size{4, kMin}, Size{kMin, 4}}) {
         const draw::Surface target{buffer.Frame(), size.width, size.height};
         for (const std::int32_t far : {0, 1, 3})
-            EXPECT_FALSE(raster::IsShortLine(target, 0, 0, far, 2))
+            EXPECT_FALSE(raster::EndsInside(target, 0, 0, far, 2))
                 << size.width << " x " << size.height;
     }
 }
