@@ -71,8 +71,7 @@ void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx
 
 // One row of the blend of the header, the alpha blending as if the source's
 // were 255. Pixel by pixel on whole words, the channel sums in 16 bits
-// (they stay below 65536), which the compiler turns into vector code twice
-// as fast as byte by byte in 32 bits.
+// (they stay below 65536), which the compiler turns into vector code.
 inline std::uint32_t Word(const CColor* p)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__

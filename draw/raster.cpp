@@ -23,19 +23,15 @@ using draw::Surface;
 namespace {
 
 // The walk's loop: `count` pixels from p, each one step along the major axis
-// after the one before, or one step along both where the error term, having
-// gained 2B, is not negative (it then gives back 2A). Its arguments are
-// copies that no pixel store can alias, or the compiler would reload them
-// after every store. The error term is 32 bits wide where the line's
-// length fits (fewer registers for the short lines), else 64.
+// after the one before, or one step along both where the error term says so.
+// Its arguments are copies that no pixel store can alias, or the compiler
+// would reload them after every store.
 template <class Term>
 inline void Walk(CColor* p, Term count, Coord along, Coord diagonal, Term err, Term twoA, Term twoB,
                  std::uint32_t word)
 {
     do {
-        err += twoB;
-        const bool moves = err >= 0;
-        err -= moves ? twoA : 0;
+        const bool moves = raster::LineStep(err, twoA, twoB);
         draw::StoreWord(p, word);
         p += moves ? diagonal : along;
     } while (--count > 0);

@@ -172,8 +172,9 @@ inline LineState LineStateAt(const Line& line, Coord k)
 }
 
 // One step of the error term: adds 2B and says whether the minor coordinate
-// moves on after this step's pixel, taking 2A off when it does.
-inline bool LineStep(Coord& err, Coord twoA, Coord twoB)
+// moves on after this step's pixel, taking 2A off when it does. In 32 bits
+// where the line's length fits, else in 64.
+template <class Term> inline bool LineStep(Term& err, Term twoA, Term twoB)
 {
     err += twoB;
     const bool moves = err >= 0;

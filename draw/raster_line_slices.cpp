@@ -125,8 +125,9 @@ void StoreSlices(const Surface& surface, std::uint32_t word, Coord index, Coord 
         StoreAlong(surface, index, left, within, word);
 }
 
-// Slices of up to eight pixels with their length known to the compiler;
-// past eight the loop over a slice is worth its own overhead.
+// Slices of up to eight pixels with their length known to the compiler, so
+// their stores unroll; past eight the loop over a slice is worth its own
+// overhead.
 template <int kStep>
 void StoreSlicesStepping(const Surface& surface, std::uint32_t word, Coord index, Coord s,
                          Coord left, const Slices& slices)
