@@ -130,38 +130,13 @@ void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord s
 
 } // namespace
 
-// The whole image is the part of it that starts at its top-left pixel and
+// The part forms on the screen and on an image, the blend beside the copy;
+// the whole image is the part of it that starts at its top-left pixel and
 // is as large as it is.
-void DrawImage(std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Copy(draw::ScreenSurface(), x, y, image, 0, 0, image.Width(), image.Height());
-}
-
-void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Copy(draw::ImageSurface(target), x, y, image, 0, 0, image.Width(), image.Height());
-}
-
 void DrawImage(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
                std::int32_t sy, std::int32_t sw, std::int32_t sh)
 {
     Copy(draw::ScreenSurface(), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
-               std::int32_t sy, std::int32_t sw, std::int32_t sh)
-{
-    Copy(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Blend(draw::ScreenSurface(), x, y, image, 0, 0, image.Width(), image.Height());
-}
-
-void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Blend(draw::ImageSurface(target), x, y, image, 0, 0, image.Width(), image.Height());
 }
 
 void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
@@ -170,8 +145,34 @@ void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image, std::in
     Blend(draw::ScreenSurface(), x, y, image, sx, sy, sw, sh);
 }
 
+void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
+               std::int32_t sy, std::int32_t sw, std::int32_t sh)
+{
+    Copy(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
+}
+
 void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image,
                     std::int32_t sx, std::int32_t sy, std::int32_t sw, std::int32_t sh)
 {
     Blend(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
+}
+
+void DrawImage(std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImage(x, y, image, 0, 0, image.Width(), image.Height());
+}
+
+void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImageAlpha(x, y, image, 0, 0, image.Width(), image.Height());
+}
+
+void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImage(target, x, y, image, 0, 0, image.Width(), image.Height());
+}
+
+void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImageAlpha(target, x, y, image, 0, 0, image.Width(), image.Height());
 }

@@ -132,24 +132,16 @@ template <int kStep>
 void StoreSlicesStepping(const Surface& surface, std::uint32_t word, Coord index, Coord s,
                          Coord left, const Slices& slices)
 {
-    switch (slices.length) {
-    case 2:
-        return StoreSlices<2, kStep>(surface, word, index, s, left, slices);
-    case 3:
-        return StoreSlices<3, kStep>(surface, word, index, s, left, slices);
-    case 4:
-        return StoreSlices<4, kStep>(surface, word, index, s, left, slices);
-    case 5:
-        return StoreSlices<5, kStep>(surface, word, index, s, left, slices);
-    case 6:
-        return StoreSlices<6, kStep>(surface, word, index, s, left, slices);
-    case 7:
-        return StoreSlices<7, kStep>(surface, word, index, s, left, slices);
-    case 8:
-        return StoreSlices<8, kStep>(surface, word, index, s, left, slices);
-    default:
-        return StoreSlices<0, kStep>(surface, word, index, s, left, slices);
-    }
+    using Store = void (*)(const Surface&, std::uint32_t, Coord, Coord, Coord, const Slices&);
+    // By length; no slice after the first is shorter than 2.
+    static constexpr Store kByLength[] = {
+        StoreSlices<0, kStep>, StoreSlices<0, kStep>, StoreSlices<2, kStep>,
+        StoreSlices<3, kStep>, StoreSlices<4, kStep>, StoreSlices<5, kStep>,
+        StoreSlices<6, kStep>, StoreSlices<7, kStep>, StoreSlices<8, kStep>,
+    };
+    const Coord length = slices.length;
+    const Store store = length < 9 ? kByLength[length] : StoreSlices<0, kStep>;
+    store(surface, word, index, s, left, slices);
 }
 
 // The first slice has n pixels; s is that of the next one.
