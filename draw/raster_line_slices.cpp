@@ -133,14 +133,13 @@ void StoreSlicesStepping(const Surface& surface, std::uint32_t word, Coord index
                          Coord left, const Slices& slices)
 {
     using Store = void (*)(const Surface&, std::uint32_t, Coord, Coord, Coord, const Slices&);
-    // By length; no slice after the first is shorter than 2.
+    // Lengths 2 to 8: no slice after the first is shorter than 2.
     static constexpr Store kByLength[] = {
-        StoreSlices<0, kStep>, StoreSlices<0, kStep>, StoreSlices<2, kStep>,
-        StoreSlices<3, kStep>, StoreSlices<4, kStep>, StoreSlices<5, kStep>,
+        StoreSlices<2, kStep>, StoreSlices<3, kStep>, StoreSlices<4, kStep>, StoreSlices<5, kStep>,
         StoreSlices<6, kStep>, StoreSlices<7, kStep>, StoreSlices<8, kStep>,
     };
-    const Coord length = slices.length;
-    const Store store = length < 9 ? kByLength[length] : StoreSlices<0, kStep>;
+    const Coord unrolled = slices.length - 2;
+    const Store store = unrolled < 7 ? kByLength[unrolled] : StoreSlices<0, kStep>;
     store(surface, word, index, s, left, slices);
 }
 
