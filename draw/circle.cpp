@@ -108,22 +108,25 @@ using Path = void (*)(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32
 
 // The one place a circle picks its path: the eighth-circle walk when it
 // lies wholly inside, the rows when it must be clipped.
-void StoreCircle(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour, Path octants,
-                 Path rows)
+template <Path kOctants, Path kRows>
+void StoreCircle(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 {
     if (r < 0 || s.Empty())
         return;
-    (circle::WhollyInside(s, cx, cy, r) ? octants : rows)(s, cx, cy, r, colour.Packed());
+    if (circle::WhollyInside(s, cx, cy, r))
+        kOctants(s, cx, cy, r, colour.Packed());
+    else
+        kRows(s, cx, cy, r, colour.Packed());
 }
 
 void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 {
-    StoreCircle(s, cx, cy, r, colour, circle::FillOctants, circle::FillRows);
+    StoreCircle<circle::FillOctants, circle::FillRows>(s, cx, cy, r, colour);
 }
 
 void Draw(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 {
-    StoreCircle(s, cx, cy, r, colour, circle::DrawOctants, circle::DrawRows);
+    StoreCircle<circle::DrawOctants, circle::DrawRows>(s, cx, cy, r, colour);
 }
 
 } // namespace

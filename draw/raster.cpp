@@ -39,7 +39,7 @@ inline void Walk(CColor* p, Term count, Coord along, Coord diagonal, Term err, T
 
 // A sloped line pixel by pixel, clipped: the walk from the first step
 // inside the surface to the last. The line has at least one step inside.
-void StoreWalked(const raster::Line& line, const Surface& s, std::uint32_t word)
+inline void StoreWalked(const raster::Line line, const Surface s, std::uint32_t word)
 {
     const raster::LineState start = raster::LineStateAt(line, line.steps.first);
     const Coord a = line.a0 + line.sa * line.steps.first;
@@ -69,7 +69,7 @@ inline void StoreWalkedWhole(const Surface& s, std::int32_t x0, std::int32_t y0,
 
 // A horizontal or vertical line (B == 0) with steps inside the surface: one
 // row or column, stored from its left or top end.
-void StoreStraight(const raster::Line& line, const Surface& s, std::uint32_t word)
+inline void StoreStraight(const raster::Line& line, const Surface& s, std::uint32_t word)
 {
     const Coord count = line.steps.last - line.steps.first + 1;
     const Coord first = line.sa > 0 ? line.steps.first : line.steps.last;

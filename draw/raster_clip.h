@@ -128,9 +128,8 @@ inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int s
     return k;
 }
 
-// The whole line, every step of it: for a line with both ends inside the
-// surface, which needs no clipping.
-inline Line WholeLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+inline Line ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                     Coord width, Coord height)
 {
     const Coord dx = Coord{x1} - x0;
     const Coord dy = Coord{y1} - y0;
@@ -138,22 +137,16 @@ inline Line WholeLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
     const int sy = (dy > 0) - (dy < 0);
     const Coord ax = dx < 0 ? -dx : dx;
     const Coord ay = dy < 0 ? -dy : dy;
-    if (dx == 0 && dy == 0)
-        return {x0, y0, 0, 0, 0, 0, false, {1, 0}}; // two equal points draw nothing
-    if (ax >= ay)
-        return {x0, y0, ax, ay, sx, sy, false, {0, ax}};
-    return {y0, x0, ay, ax, sy, sx, true, {0, ay}};
-}
-
-inline Line ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                     Coord width, Coord height)
-{
-    Line line = WholeLine(x0, y0, x1, y1);
-    if (line.A == 0)
-        return line;
-    const Coord aSize = line.swapAxes ? height : width;
-    const Coord bSize = line.swapAxes ? width : height;
-    line.steps = InsideSteps(line.a0, line.b0, line.A, line.B, line.sa, line.sb, aSize, bSize);
+    Line line;
+    if (dx == 0 && dy == 0) {
+        line = {x0, y0, 0, 0, 0, 0, false, {1, 0}}; // two equal points draw nothing
+    } else if (ax >= ay) {
+        line = {x0, y0, ax, ay, sx, sy, false, {}};
+        line.steps = InsideSteps(x0, y0, ax, ay, sx, sy, width, height);
+    } else {
+        line = {y0, x0, ay, ax, sy, sx, true, {}};
+        line.steps = InsideSteps(y0, x0, ay, ax, sy, sx, height, width);
+    }
     return line;
 }
 

@@ -19,24 +19,23 @@ void WalkRectOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int
                      std::int32_t width, std::int32_t height, Visit&& visit)
 {
     const Outline o = ClipOutline(x0, y0, x1, y1, width, height);
-    if (o.top || o.bottom) {
-        for (Coord x = o.xFirst; x <= o.xLast; ++x) {
-            const auto cx = static_cast<std::int32_t>(x);
-            if (o.top)
-                visit(cx, y0);
-            if (o.bottom)
-                visit(cx, y1);
+    // Along [first, last] of one axis, the pixels on line a (where useA says)
+    // and on line b (where useB says) of the other; `down` says the walk
+    // goes down columns.
+    const auto lines = [&visit](Coord first, Coord last, std::int32_t a, bool useA, std::int32_t b,
+                                bool useB, bool down) {
+        if (!useA && !useB)
+            return;
+        for (Coord i = first; i <= last; ++i) {
+            const auto c = static_cast<std::int32_t>(i);
+            if (useA)
+                down ? visit(a, c) : visit(c, a);
+            if (useB)
+                down ? visit(b, c) : visit(c, b);
         }
-    }
-    if (o.left || o.right) {
-        for (Coord y = o.yFirst; y <= o.yLast; ++y) {
-            const auto cy = static_cast<std::int32_t>(y);
-            if (o.left)
-                visit(x0, cy);
-            if (o.right)
-                visit(x1, cy);
-        }
-    }
+    };
+    lines(o.xFirst, o.xLast, y0, o.top, y1, o.bottom, false);
+    lines(o.yFirst, o.yLast, x0, o.left, x1, o.right, true);
 }
 
 template <class Visit>
