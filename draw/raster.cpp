@@ -124,7 +124,8 @@ inline void StoreLine(SurfaceOf surfaceOf, std::int32_t x0, std::int32_t y0, std
             return;
         }
         const std::int32_t major = std::max(std::abs(dx), std::abs(dy));
-        if (dx != 0 && dy != 0 && major + 1 < raster::kSlicesFromPixels) {
+        const std::int32_t minor = std::min(std::abs(dx), std::abs(dy));
+        if (minor != 0 && major + 1 < raster::kSlicesFromPixels) {
             StoreWalkedWhole(s, x0, y0, dx, dy, word);
             return;
         }
