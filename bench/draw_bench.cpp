@@ -8,6 +8,7 @@
 #include "bench/floors.h"
 #include "draw/circle_paths.h"
 #include "draw/text_cells.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/circle.h>
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
@@ -79,7 +80,7 @@ CImage RandomImage(std::int32_t w, std::int32_t h)
 {
     std::mt19937 random(3);
     CImage image(w, h);
-    for (CColor& c : image.pixels)
+    for (CColor& c : testsupport::AllPixels(image))
         c = CColor(static_cast<std::uint32_t>(random()));
     return image;
 }
@@ -185,8 +186,8 @@ void RegisterAll()
         true, "");
 
     const CImage& sprite = Sprite();
-    const std::int64_t n = std::int64_t{sprite.width} * sprite.height;
-    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.pixels.data());
+    const std::int64_t n = std::int64_t{sprite.Width()} * sprite.Height();
+    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.Pixels());
     Cases().push_back({"DrawImage/256x256", n, "memcpy rows", "<= 1.2", false});
     Register("DrawImage/256x256", [&sprite](Frame&) { DrawImage(100, 100, sprite); });
     Register("Floor/DrawImage/256x256", [src](Frame& frame) {

@@ -19,7 +19,7 @@ void DrawPlain(const Surface& s, Coord x, Coord y, const char* text, std::uint32
 // The glyph of c with its top-left pixel at (x, y), clipped pixel by pixel.
 void DrawClipped(const Surface& s, Coord x, Coord y, unsigned char c, std::uint32_t word);
 
-// Its measured gain is in text_fast.cpp.
+// The speed trick: glyphs wholly inside from lists of their set pixels.
 void DrawFast(const Surface& s, Coord x, Coord y, const char* text, std::uint32_t word);
 
 } // namespace glyphs

@@ -10,6 +10,7 @@
 #include "tests/harness/timeouts.h"
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/color.h>
 #include <glowfield/image.h>
 #include <glowfield/text.h>
@@ -331,10 +332,10 @@ TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
     CImage saved;
     std::string error;
     ASSERT_TRUE(saved.LoadPng(file.c_str(), &error)) << error;
-    ASSERT_EQ(saved.width, kWidth);
-    ASSERT_EQ(saved.height, kCanvasHeight);
+    ASSERT_EQ(saved.Width(), kWidth);
+    ASSERT_EQ(saved.Height(), kCanvasHeight);
     int opaque = 0;
-    for (const CColor& c : saved.pixels)
+    for (const CColor& c : testsupport::AllPixels(saved))
         opaque += c.a == 255;
     EXPECT_EQ(opaque, kWidth * kCanvasHeight);
     EXPECT_EQ(CanvasIs(saved)(painted), "");
