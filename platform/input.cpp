@@ -15,7 +15,7 @@ CInput::CInput()
     : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false), timerStart(0),
       extraButtons(0), extraPressed(0), extraReleased(0), wheelX(0), wheelY(0), keysHeld(),
       keysPressed(), keysReleased(), keyPresses(), keyCodes(), text(), textLength(0),
-      textStarted(false), frameDeadline(0), frameEnd(0), frameMs(0.0f), framePaced(false)
+      textStarted(false), clock()
 {
 }
 
@@ -187,4 +187,19 @@ const char* CInput::TextTyped()
             g_sdl.StartTextInput();
     }
     return text;
+}
+
+void CInput::StartTimer()
+{
+    timerStart = clock.Now();
+}
+
+float CInput::ElapsedMs() const
+{
+    return clock.MsSince(timerStart);
+}
+
+void CInput::Delay(std::uint32_t ms)
+{
+    clock.Delay(ms);
 }

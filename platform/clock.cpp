@@ -1,29 +1,31 @@
-// The stopwatch and the pause of CInput, on SDL2's performance counter and
-// delay.
-#include <glowfield/input.h>
+// CInput's clock: the stopwatch, the pause and the frame pacing, on SDL2's
+// performance counter and delay.
+#include <glowfield/clock.h>
 #include <glowfield/sdl.h>
 
 #include "platform/stopwatch.h"
 
-void CInput::StartTimer()
+CClock::CClock() : frameDeadline(0), frameEnd(0), frameMs(0.0f), framePaced(false) {}
+
+std::uint64_t CClock::Now() const
 {
-    timerStart = g_sdl.GetPerformanceCounter();
+    return g_sdl.GetPerformanceCounter();
 }
 
-float CInput::ElapsedMs() const
+float CClock::MsSince(std::uint64_t mark) const
 {
     // Counter first, then the frequency, asked afresh every time.
     const std::uint64_t now = g_sdl.GetPerformanceCounter();
     const std::uint64_t frequency = g_sdl.GetPerformanceFrequency();
-    return CountsToMs(timerStart, now, frequency);
+    return CountsToMs(mark, now, frequency);
 }
 
-void CInput::Delay(std::uint32_t ms)
+void CClock::Delay(std::uint32_t ms) const
 {
     g_sdl.Delay(ms);
 }
 
-void CInput::WaitForNextFrame(std::uint32_t framesPerSecond)
+void CClock::WaitForNextFrame(std::uint32_t framesPerSecond)
 {
     const std::uint64_t frequency = g_sdl.GetPerformanceFrequency();
     const std::uint64_t period = framesPerSecond == 0 ? 0 : frequency / framesPerSecond;
