@@ -2,6 +2,7 @@
 
 #include <glowfield/sdl.h>
 
+#include "platform/session.h"
 #include "platform/utf8.h"
 
 #include <cstring>
@@ -70,8 +71,10 @@ void CInput::Update()
 
     bool textFull = false;
 
+    // SDL2's queue, or in a replay the script's events of this frame.
     SDL_Event event;
-    while (g_sdl.PollEvent(&event) != 0) {
+    session::BeginUpdate();
+    while (session::NextEvent(event)) {
         switch (event.type) {
         case SDL_QUIT:
             quit = true;

@@ -11,7 +11,9 @@
 //     float ms = clock.MsSince(mark);
 //
 // Every reading goes to SDL2 afresh (counter first, then frequency); nothing
-// is cached between calls.
+// is cached between calls. In a replayed or headless run (GLOWFIELD_REPLAY,
+// GLOWFIELD_HEADLESS) the clock follows the frames instead: it moves on by
+// exactly one frame period at each Present and never sleeps.
 class CClock {
 public:
     // Not paced yet: the first WaitForNextFrame() only takes its start.
@@ -35,6 +37,11 @@ public:
     float LastFrameMs() const { return frameMs; }
 
 private:
+    // Waits for the frame's deadline on SDL2's counter; the counter after.
+    std::uint64_t WaitForDeadline(std::uint64_t period, std::uint64_t frequency);
+    // The frame that ended at `now` (in counts of `frequency` a second).
+    void Measure(std::uint64_t now, std::uint64_t frequency);
+
     // Counter values: the next frame's deadline and the end of the last one.
     std::uint64_t frameDeadline;
     std::uint64_t frameEnd;
