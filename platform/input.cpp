@@ -186,7 +186,8 @@ const char* CInput::TextTyped()
         // SDL2 starts text input with the video subsystem on desktops and
         // the web; this covers any platform where it does not.
         textStarted = true;
-        if (!g_sdl.IsTextInputActive())
+        // Headless there is no window to type into, nor video to ask.
+        if (!session::Headless() && !g_sdl.IsTextInputActive())
             g_sdl.StartTextInput();
     }
     return text;

@@ -34,7 +34,7 @@ std::int64_t CRandom::Between(std::int64_t lo, std::int64_t hi)
     // Spans beyond 32 bits take two numbers; the usual ones take one, so
     // their sequences stay those of the plain generator.
     std::uint64_t draw = Next();
-    if (span == 0 || span > 0xFFFFFFFFu)
+    if (span == 0 || span > (std::uint64_t{1} << 32))
         draw = draw << 32 | Next();
     const std::uint64_t pick = span == 0 ? draw : draw % span;
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) + pick);

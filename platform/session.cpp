@@ -42,6 +42,7 @@ struct State {
     std::size_t nextEvent = 0;
     std::size_t nextCheck = 0;
     bool quitFed = false;
+    std::uint64_t quitFrame = 0; // frames presented when the quit went in
     bool drained = false;
     int limitSeconds = kDefaultLimitSeconds;
     Clock::time_point lastFrame;
@@ -157,11 +158,10 @@ void StartRecording(const std::string& path)
     State& s = g_state;
     // Found out now, so that the player hears of it before playing.
     std::string error;
-    if (!WriteWholeFile(path + ".probe", std::string(), error)) {
+    if (!CanWriteWholeFile(path, error)) {
         Say(error + "; the session is not recorded");
         return;
     }
-    std::remove((path + ".probe").c_str());
     s.recording = true;
     s.recordPath = path;
     g_random.FixSeed(CRandom::kDefaultSeed);
@@ -320,8 +320,10 @@ bool NextEvent(SDL_Event& event)
         const std::vector<script::Event>& events = s.script.events;
         if (s.nextEvent < events.size() && events[s.nextEvent].frame <= s.frames) {
             event = events[s.nextEvent++].event;
-            if (event.type == SDL_QUIT)
+            if (event.type == SDL_QUIT) {
                 s.quitFed = true;
+                s.quitFrame = s.frames;
+            }
             return true;
         }
         // The script is over: the game is asked to end as a closed window
@@ -330,6 +332,7 @@ bool NextEvent(SDL_Event& event)
             event = SDL_Event{};
             event.type = SDL_QUIT;
             s.quitFed = true;
+            s.quitFrame = s.frames;
             return true;
         }
         return false;
@@ -376,9 +379,9 @@ void Presented(const CColor* pixels, std::int32_t width, std::int32_t height)
         RunCheck(check, s.expected[s.nextCheck], pixels, width, height);
         ++s.nextCheck;
     }
-    // A game that goes on after the script's end and its quit request ends
-    // here, every check made.
-    if (s.quitFed && s.frames > s.script.lastFrame)
+    // A game may draw one frame more after the quit request (its Update
+    // came first); one that goes on after that ends here, every check made.
+    if (s.quitFed && s.frames > s.quitFrame + 1)
         std::exit(0);
 }
 
@@ -401,7 +404,7 @@ void CheckRealTime()
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - s.lastFrame);
     if (waited.count() >= s.limitSeconds)
         Stop(s.scriptPath + ": no frame presented in " + std::to_string(s.limitSeconds) +
-             " seconds of real time, after frame " + std::to_string(s.frames) + "; stopped");
+             " s of real time, after frame " + std::to_string(s.frames) + ": stopped");
 }
 
 } // namespace session

@@ -5,8 +5,8 @@
 // The frame clock of replayed and headless runs: it stands still within a
 // frame and moves on by exactly one frame period at each CScreen::Present,
 // so that what a game reads of time depends on the frames alone. The
-// period is one over the rate last given to WaitForNextFrame (kVirtualRate
-// when none or 0 was). While it runs, CClock reads it instead of SDL2's
+// period is one over the rate last given to WaitForNextFrame when the frame
+// is presented (kVirtualRate before the first call, or after a rate of 0). While it runs, CClock reads it instead of SDL2's
 // counter and never sleeps; while a session is recorded (`paced`) the
 // waits still wait for real, so the game plays at its speed, but what it
 // reads is this clock's time, the same as in the replay.

@@ -47,11 +47,29 @@ long ProcessId()
 #endif
 }
 
+std::string TemporaryBeside(const std::string& path)
+{
+    return path + ".tmp" + std::to_string(ProcessId());
+}
+
 } // namespace
+
+bool CanWriteWholeFile(const std::string& path, std::string& error)
+{
+    const std::string temporary = TemporaryBeside(path);
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write '" + path + "': " + Reason();
+        return false;
+    }
+    std::fclose(file);
+    std::remove(temporary.c_str());
+    return true;
+}
 
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(ProcessId());
+    const std::string temporary = TemporaryBeside(path);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
         error = "cannot write '" + path + "': " + Reason();

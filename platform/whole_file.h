@@ -7,5 +7,9 @@
 // cannot; `path` is then as it was.
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error);
 
+// Whether WriteWholeFile could write `path` now: its temporary file is
+// made and removed again. False, with one line in `error`, when not.
+bool CanWriteWholeFile(const std::string& path, std::string& error);
+
 // The whole of a file, or false with one line in `error`.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error);
