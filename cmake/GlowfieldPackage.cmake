@@ -47,6 +47,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.c
   COMPATIBILITY ${glowfield_compatibility})
 install(FILES "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
               "${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
+              cmake/GlowfieldReplay.cmake
   DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
 
 # pkg-config, for builds without CMake:
