@@ -145,7 +145,25 @@ only_the_framework() {
     sed 's|.*/||' | sort | tr '\n' ' ')
   [ "$built" = "libglowfield_draw.a libglowfield_geometry.a libglowfield_image.a libglowfield_platform.a starter " ] ||
     { log "$b builds: $built"; return 1; }
-  [ -z "$(find "$b" -name CTestTestfile.cmake -print -quit)" ] || { log "$b has tests"; return 1; }
+  local tests
+  tests=$(ctest --test-dir "$b" -N | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  [ "$tests" = "starter_replay " ] || { log "$b has tests: $tests"; return 1; }
+}
+# The starter's own test: its session replayed headless, its pictures checked.
+starter_replay() {
+  ctest --test-dir "$1" --output-on-failure >"$tmp/replay.log" 2>&1 || { cat "$tmp/replay.log" >&2; return 1; }
+}
+# The same test sees a drawing call change: it fails with the frame and the
+# pixels that differ, and leaves the diff picture beside the expected one.
+starter_replay_catches_a_change() {
+  local changed="$tmp/starter-changed"
+  rm -rf "$changed" && cp -r templates/starter "$changed"
+  sed -i 's/FillRect(40, 40, 240, 160,/FillRect(40, 40, 241, 160,/' "$changed/main.cpp"
+  cmake -S "$changed" -B "$changed/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$tmp/changed.log" 2>&1 &&
+    cmake --build "$changed/build" >>"$tmp/changed.log" 2>&1 || { cat "$tmp/changed.log" >&2; return 1; }
+  ! ctest --test-dir "$changed/build" --output-on-failure >"$tmp/changed.log" 2>&1 || { log "the change passed"; return 1; }
+  grep -q "frame 4: 120 pixels differ" "$tmp/changed.log" || { cat "$tmp/changed.log" >&2; return 1; }
+  [ -s "$changed/tests/play-4.diff.png" ] && [ -s "$changed/tests/play-4.actual.png" ]
 }
 nothing_points_into_the_checkout() {
   ! grep -rlF "$root" "$1" >&2
@@ -158,18 +176,23 @@ if passes "starter configured and built against the installed package" \
   check "nothing in the installed starter's build points into the checkout" \
     nothing_points_into_the_checkout "$tmp/build-installed"
   starter_window "$tmp/build-installed/starter" "$tmp/junit-installed.xml"
+  check "the installed starter's replay test passes" starter_replay "$tmp/build-installed"
+  check "the installed starter's replay test fails with a diff picture when a rectangle grows" \
+    starter_replay_catches_a_change -DCMAKE_PREFIX_PATH="$prefix"
 fi
 
 if passes "starter configured and built with Glowfield through add_subdirectory" \
   consumer subdir -DGLOWFIELD_SUBDIR="$root"; then
   check "add_subdirectory builds only the framework" only_the_framework "$tmp/build-subdir"
   starter_window "$tmp/build-subdir/starter" "$tmp/junit-subdir.xml"
+  check "the starter's replay test passes through add_subdirectory" starter_replay "$tmp/build-subdir"
 fi
 
 if passes "starter configured and built with Glowfield through FetchContent, disconnected" \
   consumer fetched -DGLOWFIELD_FETCH_DIR="$root" -DFETCHCONTENT_FULLY_DISCONNECTED=ON; then
   check "FetchContent builds only the framework" only_the_framework "$tmp/build-fetched"
   starter_window "$tmp/build-fetched/starter" "$tmp/junit-fetched.xml"
+  check "the starter's replay test passes through FetchContent" starter_replay "$tmp/build-fetched"
 fi
 
 # A game with platform/ and geometry/ folders of its own, against the
