@@ -285,9 +285,11 @@ TEST(Replay, AChangedPixelIsCaughtWithItsFrameAndCount)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(Pixel(diff, x, y).Packed() == marked, x == 33 && y == 17) << x << "," << y;
 
-    for (const char* check : {"expect 6 pic.png tolerance 2", "expect 6 pic.png pixels 1"}) {
+    for (const std::string& check :
+         std::vector<std::string>{"expect 6 pic.png tolerance 2", "expect 6 pic.png pixels 1",
+                                  "expect 6 \"" + pic + "\" tolerance 2"}) {
         SCOPED_TRACE(check);
-        ExpectExit(Probe(dir, "4 motion 20 10\n" + std::string(check) + "\n", {}), 0);
+        ExpectExit(Probe(dir, "4 motion 20 10\n" + check + "\n", {}), 0);
     }
     const ProbeRun tight = Probe(dir, "4 motion 20 10\nexpect 6 pic.png tolerance 1\n", {});
     ExpectExit(tight, 1);
