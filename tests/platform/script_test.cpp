@@ -240,6 +240,15 @@ TEST(Script, AWholeScript)
     EXPECT_FALSE(empty.quits);
 }
 
+// The escapes of a string, hexadecimal digits in either case.
+TEST(Script, EscapesInText)
+{
+    const script::Script s = Parsed("1 text \"\\xc3\\xbf\\xC3\\xBF\\x41\\\\\\\"\\n\\r\\t\"\n");
+    ASSERT_EQ(s.events.size(), 1u);
+    EXPECT_EQ(std::string(s.events[0].event.text.text), "\xC3\xBF\xC3\xBF"
+                                                        "A\\\"\n\r\t");
+}
+
 struct Malformed {
     const char* script;
     const char* error;
