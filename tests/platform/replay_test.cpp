@@ -280,10 +280,18 @@ TEST(Replay, AChangedPixelIsCaughtWithItsFrameAndCount)
                 << x << "," << y;
     CImage diff;
     ASSERT_TRUE(diff.LoadPng(dir.File("pic.diff.png").c_str()));
-    const std::uint32_t marked = CColor(255, 0, 255, 255).Packed();
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            ASSERT_EQ(Pixel(diff, x, y).Packed() == marked, x == 33 && y == 17) << x << "," << y;
+    // That pixel in magenta, every other one the frame's at a quarter.
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const CColor a = Pixel(actual, x, y);
+            const CColor want =
+                x == 33 && y == 17
+                    ? CColor(255, 0, 255, 255)
+                    : CColor(static_cast<std::uint8_t>(a.r / 4), static_cast<std::uint8_t>(a.g / 4),
+                             static_cast<std::uint8_t>(a.b / 4), 255);
+            ASSERT_EQ(Pixel(diff, x, y).Packed(), want.Packed()) << x << "," << y;
+        }
+    }
 
     for (const std::string& check :
          std::vector<std::string>{"expect 6 pic.png tolerance 2", "expect 6 pic.png pixels 1",
