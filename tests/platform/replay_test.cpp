@@ -398,6 +398,13 @@ TEST(Replay, TheEndOfTheScript)
         EXPECT_EQ(run.frames.size(), 7u);
     }
     {
+        // The script's own quit line ends it the same way.
+        TempDir dir;
+        const ProbeRun run = Probe(dir, "3 quit\n", {}, {"stubborn"});
+        ExpectExit(run, 0);
+        EXPECT_EQ(run.frames.size(), 5u);
+    }
+    {
         TempDir dir;
         ASSERT_TRUE(CImage(64, 48, CColor(0, 0, 0, 255)).SavePng(dir.File("x.png").c_str()));
         const ProbeRun run = Probe(dir, "3 key down Escape\nexpect 10 x.png\n", {});
