@@ -6,6 +6,7 @@
 //   frames N   ends by itself after N frames
 //   stall      never presents a frame
 //   stubborn   goes on past a quit request (Escape still ends it)
+//   nobuffer   presents without a frame buffer, drawing nothing
 #include <glowfield/glowfield.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     long frames = -1;
     bool stall = false;
     bool stubborn = false;
+    bool buffer = true;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "rate") == 0 && more)
@@ -44,10 +46,13 @@ int main(int argc, char* argv[])
             stall = true;
         else if (std::strcmp(argv[i], "stubborn") == 0)
             stubborn = true;
+        else if (std::strcmp(argv[i], "nobuffer") == 0)
+            buffer = false;
     }
 
     g_screen.Init("Glowfield replay probe", 64, 48);
-    g_screen.CreateBuffer();
+    if (buffer)
+        g_screen.CreateBuffer();
     g_input.StartTimer();
     for (long n = 0; (stubborn || !g_input.QuitRequested()) && n != frames; ++n) {
         g_input.Update();
@@ -76,6 +81,10 @@ int main(int argc, char* argv[])
 
         // The picture: the frame's number in grey, the pointer as a dot and
         // the random number's low bits as a colour along the top row.
+        if (!buffer) {
+            g_screen.Present();
+            continue;
+        }
         g_screen.Clear(CColor(static_cast<std::uint8_t>(n * 8), 0, 0, 255));
         FillRect(0, 0, 64, 1, CColor(random));
         if (g_input.mouseX >= 0 && g_input.mouseX < 64 && g_input.mouseY >= 0 &&

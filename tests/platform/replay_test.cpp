@@ -415,6 +415,18 @@ TEST(Replay, TheEndOfTheScript)
     }
 }
 
+// A check of a frame presented without a frame buffer stops the game.
+TEST(Replay, ACheckNeedsAFrameBuffer)
+{
+    TempDir dir;
+    ASSERT_TRUE(CImage(64, 48, CColor(0, 0, 0, 255)).SavePng(dir.File("x.png").c_str()));
+    const ProbeRun run = Probe(dir, "expect 2 x.png\n", {}, {"nobuffer"});
+    ExpectExit(run, 1);
+    EXPECT_EQ(run.frames.size(), 2u);
+    EXPECT_EQ(run.result.err, "glowfield: " + dir.File("s.txt") +
+                                  ":1: frame 2 was presented without a frame buffer\n");
+}
+
 // A game that never presents a frame is stopped after the limit's seconds
 // of real time, with a line that says so.
 TEST(Replay, AGameThatNeverPresentsIsStopped)
