@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct Game {
     const char* path;
     const char* title;
 };
+
+// Named in the test's listing by the game's name.
+void PrintTo(const Game& game, std::ostream* out)
+{
+    *out << game.name;
+}
 
 class Recorded : public ::testing::TestWithParam<Game> {};
 
