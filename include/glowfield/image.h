@@ -58,7 +58,8 @@ constexpr std::int64_t kImageMaxPixels = std::int64_t{1} << 26;
 
 // The frame buffer of g_screen as an opaque 8-bit RGB PNG: what the window
 // shows at the next Present. False, with the reason in `error`, when the
-// screen has no frame buffer or the file cannot be written.
+// screen has no frame buffer or the file cannot be written. (It comes with
+// the screen, in Glowfield::platform.)
 bool SaveScreenshot(const char* path, std::string* error = nullptr);
 
 // Copies `image` with its top-left pixel at (x, y), every byte as it is,

@@ -43,15 +43,15 @@ found_in_prefix() {
 passes "pkg-config finds glowfield $version in $prefix" found_in_prefix || { tally_summary; exit 1; }
 
 # SDL2 after the framework's libraries, each before those it uses (draw
-# through image and platform; platform's replay checks through image, named
-# again after it).
+# through platform and image, platform's screenshot and replay checks
+# through image).
 link_order() {
   local libs
   libs=$(pkg-config --libs glowfield)
-  [[ $libs =~ -lglowfield_draw\ +-lglowfield_image\ +-lglowfield_geometry\ +-lglowfield_platform\ +-lglowfield_image\ .*-lSDL2( |$) ]] ||
+  [[ $libs =~ -lglowfield_draw\ +-lglowfield_platform\ +-lglowfield_image\ +-lglowfield_geometry\ .*-lSDL2( |$) ]] ||
     { log "pkg-config --libs glowfield: $libs"; return 1; }
 }
-check "pkg-config --libs glowfield: draw, image, geometry, platform, image, then SDL2" link_order
+check "pkg-config --libs glowfield: draw, platform, image, geometry, then SDL2" link_order
 
 # A copy, as a user's own program would be: nothing of it lies in this tree.
 cp "$root/templates/starter/main.cpp" "$work/main.cpp"
