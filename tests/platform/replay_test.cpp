@@ -497,10 +497,15 @@ TEST(Record, ARealSessionReplaysFrameForFrame)
     TempDir files;
     const std::string path = files.File("session.txt");
     WindowRun run(WindowRun::Options{{kProbe}, {{"GLOWFIELD_RECORD", path}}, false, {}});
+    // Input only once the game runs its frames (the red of its picture is
+    // eight a frame): before that the window may not take the pointer yet.
     ASSERT_EQ(run.WaitForPicture(
                   "Glowfield replay probe",
                   [](const WindowImage& image) {
-                      return image.width == 64 && image.height == 48 ? "" : "not yet";
+                      if (image.width != 64 || image.height != 48)
+                          return std::string("not yet");
+                      return (image.At(30, 30) >> 16 & 0xFF) >= 24 ? std::string()
+                                                                   : std::string("frame < 3");
                   },
                   kTimeout),
               "");
