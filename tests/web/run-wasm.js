@@ -81,7 +81,7 @@ function pageHtml(script, args, env, replay) {
             for (var i = 0; i < bytes.length; i += 0x8000)
               text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
             var encoded = btoa(text);
-            if (config.replay.files[file] !== encoded) send("file", file + "\n" + encoded);
+            if (config.replay.files[file] !== encoded) send("file", file + "\\n" + encoded);
           });
         }
         send("exit", String(status));
