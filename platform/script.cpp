@@ -384,6 +384,14 @@ bool Signed32(const Token& token, std::int32_t& value)
 // enough that nothing counting frames can overflow.
 constexpr std::uint64_t kMostFrames = std::uint64_t{1} << 48;
 
+// The control characters, which no picture's name may hold.
+const std::string kControls = [] {
+    std::string controls(1, '\x7F');
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    return controls;
+}();
+
 // SDL2 carries at most this many bytes of text in one event.
 constexpr std::size_t kEventText = sizeof(SDL_TextInputEvent::text) - 1;
 
@@ -486,6 +494,9 @@ private:
         const Token picture = Take();
         if (picture.text.empty())
             return Missing("picture file");
+        // Its name goes into messages: text, without control characters.
+        if (!ValidUtf8(picture.text) || picture.text.find_first_of(kControls) != std::string::npos)
+            return Fail("bad picture file name " + Shown(picture.text));
         check.picture = picture.text;
         while (More()) {
             std::uint64_t value = 0;

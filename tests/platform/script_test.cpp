@@ -312,6 +312,9 @@ TEST(Script, MalformedScriptsAreRefusedWithTheirLine)
         {"expect 5 a.png tolerance 256\n", "s.txt:1: bad tolerance \"256\": 0 ... 255 a channel"},
         {"expect 5 a.png pixels -1\n", "s.txt:1: bad pixel count \"-1\""},
         {"expect 5 a.png blah\n", "s.txt:1: unexpected \"blah\""},
+        {"expect 5 a\xFF.png\n", "s.txt:1: bad picture file name \"a\\xFF.png\""},
+        {"expect 5 \"a\\x1B[2J.png\"\n", "s.txt:1: bad picture file name \"a\\x1B[2J.png\""},
+        {"expect 5 \"a\\tb.png\"\n", "s.txt:1: bad picture file name \"a\\tb.png\""},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.script);
