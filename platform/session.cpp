@@ -326,9 +326,10 @@ bool NextEvent(SDL_Event& event)
             }
             return true;
         }
-        // The script is over: the game is asked to end as a closed window
-        // would ask it.
-        if (!s.quitFed && s.nextEvent == events.size() && s.frames >= s.script.lastFrame) {
+        // The script is over without a quit line of its own: the game is
+        // asked to end as a closed window would ask it.
+        if (!s.quitFed && !s.script.quits && s.nextEvent == events.size() &&
+            s.frames >= s.script.lastFrame) {
             event = SDL_Event{};
             event.type = SDL_QUIT;
             s.quitFed = true;
