@@ -31,7 +31,6 @@ struct State {
     bool replaying = false;
     bool recording = false;
     bool updateExpected = false;
-    bool ended = false;
     std::uint64_t frames = 0; // presented so far
 
     // Replay.
@@ -389,9 +388,10 @@ void Presented(const CColor* pixels, std::int32_t width, std::int32_t height)
 void End()
 {
     State& s = g_state;
-    if (!s.active || s.ended)
+    // Both are done at most once: a second call, or the end of the
+    // process, finds nothing left to do.
+    if (!s.active)
         return;
-    s.ended = true;
     WriteRecording();
     CheckEnd();
 }
