@@ -4,12 +4,13 @@
 
 // The frame clock of replayed and headless runs: it stands still within a
 // frame and moves on by exactly one frame period at each CScreen::Present,
-// so that what a game reads of time depends on the frames alone. The
-// period is one over the rate last given to WaitForNextFrame when the frame
-// is presented (kVirtualRate before the first call, or after a rate of 0). While it runs, CClock reads it instead of SDL2's
-// counter and never sleeps; while a session is recorded (`paced`) the
-// waits still wait for real, so the game plays at its speed, but what it
-// reads is this clock's time, the same as in the replay.
+// so that what a game reads of time depends on the frames alone. The period
+// is one over the rate last given to WaitForNextFrame when the frame is
+// presented (kVirtualRate before the first call, or after a rate of 0).
+// While it runs, CClock reads it instead of SDL2's counter and never sleeps;
+// while a session is recorded (`paced`) the waits still wait for real, so
+// that the game plays at its speed, but what it reads is this clock's time,
+// the same as in the replay.
 struct VirtualClock {
     bool on;
     bool paced;
