@@ -48,7 +48,6 @@ void CScreen::Init(const char* title, std::int32_t w, std::int32_t h, std::int32
         height = h;
         scale = windowScale;
         resizable = (options & kResizable) != 0;
-        integerScale = false;
         return;
     }
     g_sdl.Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
