@@ -48,7 +48,7 @@ set(GLOWFIELD_WEB_EMSCRIPTEN_NEWEST "${EMSCRIPTEN_VERSION}" CACHE STRING
     "The newest Emscripten the web package accepts")
 
 # --- the framework --------------------------------------------------------------
-install(TARGETS glowfield_platform glowfield_geometry glowfield_image glowfield_draw
+install(TARGETS glowfield_files glowfield_platform glowfield_geometry glowfield_image glowfield_draw
                 glowfield_framework glowfield_main
   EXPORT GlowfieldTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
@@ -80,6 +80,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.c
 install(FILES "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
               "${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
               cmake/GlowfieldWebPage.cmake
+              cmake/GlowfieldReplay.cmake
   DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
 if(EMSCRIPTEN)
   install(FILES platform/web/page.html.in DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)

@@ -41,28 +41,6 @@ const CColor kBar(0, 0, 0, 255);
 const CColor kBarText(255, 255, 255, 255);
 const CColor kClear(0, 0, 0, 0);
 
-// A small generator (xorshift32) with a fixed seed, so that every run, on
-// every platform, has the same sprites.
-class CRandom {
-public:
-    explicit CRandom(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t Next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    // lo ... hi, both included.
-    std::int64_t Between(std::int64_t lo, std::int64_t hi)
-    {
-        return lo + static_cast<std::int64_t>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
-    }
-
-private:
-    std::uint32_t state_;
-};
-
 struct Sprite {
     std::int64_t x, y;   // at frame 0, in subpixels from the field's corner
     std::int64_t dx, dy; // subpixels a frame
@@ -162,15 +140,17 @@ int main(int argc, char* argv[])
     // the one that comes back after Down and Up is the one that went.
     const std::int64_t spanX = std::int64_t{kWidth - kCell} * kSubpixels;
     const std::int64_t spanY = std::int64_t{kHeight - kBarHeight - kCell} * kSubpixels;
-    CRandom random(20261224u);
+    // A fixed seed, so that every run, on every platform, has the same
+    // sprites.
+    g_random.Seed(20261224u);
     std::vector<Sprite> sprites(kMaxCount);
     for (int i = 0; i < kMaxCount; ++i) {
         Sprite& s = sprites[static_cast<std::size_t>(i)];
-        s.x = random.Between(0, spanX);
-        s.y = random.Between(0, spanY);
+        s.x = g_random.Between(0, spanX);
+        s.y = g_random.Between(0, spanY);
         // 1 to 4 pixels a frame, either way.
-        s.dx = random.Between(kSubpixels, 4 * kSubpixels) * (random.Next() % 2 != 0 ? 1 : -1);
-        s.dy = random.Between(kSubpixels, 4 * kSubpixels) * (random.Next() % 2 != 0 ? 1 : -1);
+        s.dx = g_random.Between(kSubpixels, 4 * kSubpixels) * (g_random.Next() % 2 != 0 ? 1 : -1);
+        s.dy = g_random.Between(kSubpixels, 4 * kSubpixels) * (g_random.Next() % 2 != 0 ? 1 : -1);
         s.cell = i % cells;
     }
 

@@ -1,9 +1,9 @@
 #include <glowfield/image.h>
 
 #include "image/png_check.h"
+#include "image/png_write.h"
 #include "platform/file_write.h"
 #include "platform/printable.h"
-#include <glowfield/screen.h>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -266,25 +266,15 @@ bool CImage::SavePng(const char* path, std::string* error) const
     return WritePng(path, width_, height_, 4, rgba.data(), error);
 }
 
-bool SaveScreenshot(const char* path, std::string* error)
+bool PngSizeToSave(const char* path, std::int32_t width, std::int32_t height, std::string* error)
 {
-    if (g_screen.pixels == nullptr || g_screen.width <= 0 || g_screen.height <= 0)
-        return Fail(error, "cannot save a screenshot: the screen has no frame buffer");
-    if (!SizeToSave(path, g_screen.width, g_screen.height, error))
+    return SizeToSave(path, width, height, error);
+}
+
+bool WritePngFile(const char* path, std::int32_t width, std::int32_t height, int channels,
+                  const unsigned char* bytes, std::string* error)
+{
+    if (!SizeToSave(path, width, height, error))
         return false;
-    const CColor* pixels = g_screen.pixels;
-    const auto count =
-        static_cast<std::size_t>(g_screen.width) * static_cast<std::size_t>(g_screen.height);
-    std::vector<unsigned char> rgb;
-    try {
-        rgb.resize(3 * count);
-    } catch (const std::bad_alloc&) {
-        return Fail(error, "out of memory");
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        rgb[3 * i] = pixels[i].r;
-        rgb[3 * i + 1] = pixels[i].g;
-        rgb[3 * i + 2] = pixels[i].b;
-    }
-    return WritePng(path, g_screen.width, g_screen.height, 3, rgb.data(), error);
+    return WritePng(path, width, height, channels, bytes, error);
 }

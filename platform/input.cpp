@@ -2,6 +2,7 @@
 
 #include <glowfield/sdl.h>
 
+#include "platform/session.h"
 #include "platform/utf8.h"
 
 #include <cstring>
@@ -15,7 +16,7 @@ CInput::CInput()
     : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false), timerStart(0),
       extraButtons(0), extraPressed(0), extraReleased(0), wheelX(0), wheelY(0), keysHeld(),
       keysPressed(), keysReleased(), keyPresses(), keyCodes(), text(), textLength(0),
-      textStarted(false), frameDeadline(0), frameEnd(0), frameMs(0.0f), framePaced(false)
+      textStarted(false), clock()
 {
 }
 
@@ -70,8 +71,10 @@ void CInput::Update()
 
     bool textFull = false;
 
+    // SDL2's queue, or in a replay the script's events of this frame.
     SDL_Event event;
-    while (g_sdl.PollEvent(&event) != 0) {
+    session::BeginUpdate();
+    while (session::NextEvent(event)) {
         switch (event.type) {
         case SDL_QUIT:
             quit = true;
@@ -183,8 +186,24 @@ const char* CInput::TextTyped()
         // SDL2 starts text input with the video subsystem on desktops and
         // the web; this covers any platform where it does not.
         textStarted = true;
-        if (!g_sdl.IsTextInputActive())
+        // Headless there is no window to type into, nor video to ask.
+        if (!session::Headless() && !g_sdl.IsTextInputActive())
             g_sdl.StartTextInput();
     }
     return text;
+}
+
+void CInput::StartTimer()
+{
+    timerStart = clock.Now();
+}
+
+float CInput::ElapsedMs() const
+{
+    return clock.MsSince(timerStart);
+}
+
+void CInput::Delay(std::uint32_t ms)
+{
+    clock.Delay(ms);
 }

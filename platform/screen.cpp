@@ -2,6 +2,8 @@
 
 #include <glowfield/sdl.h>
 
+#include "platform/session.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -51,6 +53,16 @@ void CScreen::Init(const char* title, std::int32_t w, std::int32_t h, std::int32
                       static_cast<int>(w), static_cast<int>(h), static_cast<int>(windowScale), why);
         g_sdl.Fatal("CScreen::Init", message);
     }
+    session::Start();
+    if (session::Headless()) {
+        // Events and time only: no display is needed, nor opened.
+        g_sdl.Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        width = w;
+        height = h;
+        scale = windowScale;
+        resizable = (options & kResizable) != 0;
+        return;
+    }
     g_sdl.Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     width = w;
     height = h;
@@ -74,11 +86,13 @@ void CScreen::Init(const char* title, std::int32_t w, std::int32_t h, std::int32
 
 void CScreen::CreateBuffer()
 {
-    texture = g_sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  width, height);
-    // Blocks of whole pixels, whatever SDL_HINT_RENDER_SCALE_QUALITY says.
-    if (Scaled())
-        g_sdl.SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    if (!session::Headless()) {
+        texture = g_sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      width, height);
+        // Blocks of whole pixels, whatever SDL_HINT_RENDER_SCALE_QUALITY says.
+        if (Scaled())
+            g_sdl.SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     // Running out of memory here ends the program like a failed SDL2 call:
     // one line and status 1, nothing released, rather than an abort.
@@ -97,6 +111,8 @@ void CScreen::CreateBuffer()
 void CScreen::Clear(CColor colour)
 {
     if (pixels == nullptr) {
+        if (session::Headless())
+            return; // no render target to clear
         g_sdl.SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         g_sdl.RenderClear(renderer);
         return;
@@ -108,6 +124,10 @@ void CScreen::Clear(CColor colour)
 
 void CScreen::Present()
 {
+    if (session::Headless()) {
+        session::Presented(pixels, width, height);
+        return;
+    }
     if (pixels != nullptr) {
         g_sdl.UpdateTexture(texture, nullptr, pixels,
                             width * static_cast<std::int32_t>(sizeof(CColor)));
@@ -116,6 +136,7 @@ void CScreen::Present()
         g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
     }
     g_sdl.RenderPresent(renderer);
+    session::Presented(pixels, width, height);
 }
 
 bool CScreen::Scaled() const
@@ -144,6 +165,13 @@ void CScreen::PrepareScaledTarget()
 
 void CScreen::Shutdown()
 {
+    session::End();
+    if (session::Headless()) {
+        delete[] pixels;
+        pixels = nullptr;
+        g_sdl.Quit();
+        return;
+    }
     if (pixels != nullptr) {
         delete[] pixels;
         pixels = nullptr;

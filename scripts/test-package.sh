@@ -87,7 +87,7 @@ expected_files() {
   example_names | sed 's|^|bin/glowfield-|'
   printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
     "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/libglowfield_image.a" \
-    "$libdir/libglowfield_draw.a" "$libdir/pkgconfig/glowfield.pc"
+    "$libdir/libglowfield_draw.a" "$libdir/libglowfield_files.a" "$libdir/pkgconfig/glowfield.pc"
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release GlowfieldWebPage; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
@@ -143,9 +143,27 @@ only_the_framework() {
   local b=$1 built
   built=$(ninja -C "$b" -t targets all | sed -n 's/^\([^:]*\): CXX_\(EXECUTABLE\|STATIC_LIBRARY\)_LINKER.*/\1/p' |
     sed 's|.*/||' | sort | tr '\n' ' ')
-  [ "$built" = "libglowfield_draw.a libglowfield_geometry.a libglowfield_image.a libglowfield_platform.a starter " ] ||
+  [ "$built" = "libglowfield_draw.a libglowfield_files.a libglowfield_geometry.a libglowfield_image.a libglowfield_platform.a starter " ] ||
     { log "$b builds: $built"; return 1; }
-  [ -z "$(find "$b" -name CTestTestfile.cmake -print -quit)" ] || { log "$b has tests"; return 1; }
+  local tests
+  tests=$(ctest --test-dir "$b" -N | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  [ "$tests" = "starter_replay " ] || { log "$b has tests: $tests"; return 1; }
+}
+# The starter's own test: its session replayed headless, its pictures checked.
+starter_replay() {
+  ctest --test-dir "$1" --output-on-failure >"$tmp/replay.log" 2>&1 || { cat "$tmp/replay.log" >&2; return 1; }
+}
+# The same test sees a drawing call change: it fails with the frame and the
+# pixels that differ, and leaves the diff picture beside the expected one.
+starter_replay_catches_a_change() {
+  local changed="$tmp/starter-changed"
+  rm -rf "$changed" && cp -r templates/starter "$changed"
+  sed -i 's/FillRect(40, 40, 240, 160,/FillRect(40, 40, 241, 160,/' "$changed/main.cpp"
+  cmake -S "$changed" -B "$changed/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$tmp/changed.log" 2>&1 &&
+    cmake --build "$changed/build" >>"$tmp/changed.log" 2>&1 || { cat "$tmp/changed.log" >&2; return 1; }
+  ! ctest --test-dir "$changed/build" --output-on-failure >"$tmp/changed.log" 2>&1 || { log "the change passed"; return 1; }
+  grep -q "frame 4: 120 pixels differ" "$tmp/changed.log" || { cat "$tmp/changed.log" >&2; return 1; }
+  [ -s "$changed/tests/play-4.diff.png" ] && [ -s "$changed/tests/play-4.actual.png" ]
 }
 nothing_points_into_the_checkout() {
   ! grep -rlF "$root" "$1" >&2
@@ -158,18 +176,23 @@ if passes "starter configured and built against the installed package" \
   check "nothing in the installed starter's build points into the checkout" \
     nothing_points_into_the_checkout "$tmp/build-installed"
   starter_window "$tmp/build-installed/starter" "$tmp/junit-installed.xml"
+  check "the installed starter's replay test passes" starter_replay "$tmp/build-installed"
+  check "the installed starter's replay test fails with a diff picture when a rectangle grows" \
+    starter_replay_catches_a_change -DCMAKE_PREFIX_PATH="$prefix"
 fi
 
 if passes "starter configured and built with Glowfield through add_subdirectory" \
   consumer subdir -DGLOWFIELD_SUBDIR="$root"; then
   check "add_subdirectory builds only the framework" only_the_framework "$tmp/build-subdir"
   starter_window "$tmp/build-subdir/starter" "$tmp/junit-subdir.xml"
+  check "the starter's replay test passes through add_subdirectory" starter_replay "$tmp/build-subdir"
 fi
 
 if passes "starter configured and built with Glowfield through FetchContent, disconnected" \
   consumer fetched -DGLOWFIELD_FETCH_DIR="$root" -DFETCHCONTENT_FULLY_DISCONNECTED=ON; then
   check "FetchContent builds only the framework" only_the_framework "$tmp/build-fetched"
   starter_window "$tmp/build-fetched/starter" "$tmp/junit-fetched.xml"
+  check "the starter's replay test passes through FetchContent" starter_replay "$tmp/build-fetched"
 fi
 
 # A game with platform/ and geometry/ folders of its own, against the
@@ -264,7 +287,7 @@ else
     dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
     check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
       only_lines_matching "$tmp/dpkg-dev" \
-      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry|image|draw)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry|image|draw|files)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
     if passes "starter configured and built against the packaged framework in /usr" consumer system; then
       check "the package in /usr was the one found" \
         grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"

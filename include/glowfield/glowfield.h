@@ -31,6 +31,7 @@
 #include <glowfield/frame_meter.h>
 #include <glowfield/image.h>
 #include <glowfield/input.h>
+#include <glowfield/random.h>
 #include <glowfield/raster.h>
 #include <glowfield/screen.h>
 #include <glowfield/text.h>

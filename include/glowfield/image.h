@@ -90,7 +90,7 @@ constexpr std::int64_t kImageMaxPixels = std::int64_t{1} << 26;
 // shows at the next Present. False, with the reason in `error`, when the
 // screen has no frame buffer, is larger than kImageMaxSide or
 // kImageMaxPixels, or the file cannot be written; written whole or not at all,
-// as SavePng is.
+// as SavePng is. (It comes with the screen, in Glowfield::platform.)
 bool SaveScreenshot(const char* path, std::string* error = nullptr);
 
 // Copies `image` with its top-left pixel at (x, y), every byte as it is,

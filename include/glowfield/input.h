@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glowfield/clock.h>
+
 #include <cstdint>
 
 // Input state, refreshed from SDL2's event queue by Update() once a frame.
@@ -38,35 +40,12 @@ public:
     bool quit;                // set by the first quit request, never cleared
     std::uint64_t timerStart; // performance-counter value at the latest StartTimer()
 
-    // The rest is read through the members below.
-    std::uint8_t extraButtons;  // kMiddleButton held down now
-    std::uint8_t extraPressed;  // kMiddleButton went down during the latest Update()
-    std::uint8_t extraReleased; // kMiddleButton went up during the latest Update()
-    std::int32_t wheelX;        // wheel steps of the latest Update()
-    std::int32_t wheelY;
-    // One bit per key: held now, went down, went up during the latest Update().
-    std::uint64_t keysHeld[kKeyCount / 64];
-    std::uint64_t keysPressed[kKeyCount / 64];
-    std::uint64_t keysReleased[kKeyCount / 64];
-    // Times each key went down during the latest Update(), up to 255.
-    std::uint8_t keyPresses[kKeyCount];
-    // The key code each key gave when it last went down.
-    std::int32_t keyCodes[kKeyCount];
-    char text[kTextCapacity]; // UTF-8, zero-terminated
-    std::int32_t textLength;
-    bool textStarted;
-    // The pacing of WaitForNextFrame(): the next frame's deadline, the end of
-    // the last frame, both in performance-counter counts, and its length.
-    std::uint64_t frameDeadline;
-    std::uint64_t frameEnd;
-    float frameMs;
-    bool framePaced; // WaitForNextFrame() has run before
-
     // No buttons, keys, text or wheel, position (0, 0), no quit request, a
     // mark of zero.
     CInput();
 
-    // Drains every pending event into the fields above.
+    // Drains every pending event: into the fields above and into what the
+    // members below read.
     void Update();
     bool QuitRequested() const { return quit; }
 
@@ -101,6 +80,11 @@ public:
     {
         return key < 0 || key >= kKeyCount ? 0 : keyPresses[key];
     }
+    // The key code the key gave when it last went down (0 before that).
+    std::int32_t KeyCode(std::int32_t key) const
+    {
+        return key < 0 || key >= kKeyCount ? 0 : keyCodes[key];
+    }
 
     // A key by what it means on the user's layout: its key code, the
     // character it types without Shift ('a', '1', ' ', '\r' for Return,
@@ -128,12 +112,33 @@ public:
     // 1 / framesPerSecond seconds since the previous call (0: no wait, only
     // measure). Deadlines follow one another at exact intervals, so late
     // wake-ups do not add up; a loop that falls behind starts afresh.
-    void WaitForNextFrame(std::uint32_t framesPerSecond);
+    void WaitForNextFrame(std::uint32_t framesPerSecond)
+    {
+        clock.WaitForNextFrame(framesPerSecond);
+    }
     // Milliseconds between the two latest WaitForNextFrame() calls (0 before
     // the second).
-    float LastFrameMs() const { return frameMs; }
+    float LastFrameMs() const { return clock.LastFrameMs(); }
 
 private:
+    std::uint8_t extraButtons;  // kMiddleButton held down now
+    std::uint8_t extraPressed;  // kMiddleButton went down during the latest Update()
+    std::uint8_t extraReleased; // kMiddleButton went up during the latest Update()
+    std::int32_t wheelX;        // wheel steps of the latest Update()
+    std::int32_t wheelY;
+    // One bit per key: held now, went down, went up during the latest Update().
+    std::uint64_t keysHeld[kKeyCount / 64];
+    std::uint64_t keysPressed[kKeyCount / 64];
+    std::uint64_t keysReleased[kKeyCount / 64];
+    // Times each key went down during the latest Update(), up to 255.
+    std::uint8_t keyPresses[kKeyCount];
+    // The key code each key gave when it last went down.
+    std::int32_t keyCodes[kKeyCount];
+    char text[kTextCapacity]; // UTF-8, zero-terminated
+    std::int32_t textLength;
+    bool textStarted;
+    CClock clock; // the pause and the frame pacing; the stopwatch's mark is timerStart
+
     static bool Bit(const std::uint64_t* set, std::int32_t key)
     {
         if (key < 0 || key >= kKeyCount)

@@ -43,14 +43,15 @@ found_in_prefix() {
 passes "pkg-config finds glowfield $version in $prefix" found_in_prefix || { tally_summary; exit 1; }
 
 # SDL2 after the framework's libraries, each before those it uses (draw
-# through image and platform).
+# through platform and image, platform's screenshot and replay checks
+# through image, images saved through files).
 link_order() {
   local libs
   libs=$(pkg-config --libs glowfield)
-  [[ $libs =~ -lglowfield_draw\ +-lglowfield_image\ +-lglowfield_geometry\ +-lglowfield_platform\ .*-lSDL2( |$) ]] ||
+  [[ $libs =~ -lglowfield_draw\ +-lglowfield_platform\ +-lglowfield_image\ +-lglowfield_files\ +-lglowfield_geometry\ .*-lSDL2( |$) ]] ||
     { log "pkg-config --libs glowfield: $libs"; return 1; }
 }
-check "pkg-config --libs glowfield: draw, image, geometry, platform, then SDL2" link_order
+check "pkg-config --libs glowfield: draw, platform, image, files, geometry, then SDL2" link_order
 
 # A copy, as a user's own program would be: nothing of it lies in this tree.
 cp "$root/templates/starter/main.cpp" "$work/main.cpp"
@@ -63,6 +64,14 @@ if passes "g++ main.cpp \$(pkg-config --cflags --libs glowfield) builds the star
   GLOWFIELD_STARTER_PROGRAM=$work/starter ctest --test-dir "$tests_build" -R '^Starter\.' \
     --output-on-failure --no-tests=error --output-junit "$work/junit.xml" >&2 || true
   tally_junit "$work/junit.xml"
+  # The same variables as a CMake build: the starter's own replay test, run
+  # by hand.
+  replays() {
+    cp -r "$root/templates/starter/tests" "$work/tests"
+    GLOWFIELD_REPLAY=$work/tests/play.txt "$work/starter" 2>"$work/replay.log" ||
+      { cat "$work/replay.log" >&2; return 1; }
+  }
+  check "the pkg-config starter replays its session and passes its checks" replays
 fi
 
 tally_summary

@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
         std::string codes;
         for (int k = 0; k < CInput::kKeyCount; ++k)
             if (g_input.KeyPressed(k))
-                codes += (codes.empty() ? "" : ",") + std::to_string(g_input.keyCodes[k]);
+                codes += (codes.empty() ? "" : ",") + std::to_string(g_input.KeyCode(k));
         std::string hex;
         for (const char c : text) {
             char byte[4];

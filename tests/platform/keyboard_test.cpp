@@ -298,26 +298,32 @@ TEST_F(KeyboardTest, FocusLostReleasesHeldKeysAcrossTheWholeTable)
         ExpectKey(k, {false, false, false});
 }
 
-// The queries read each key of the table from its set and never look past
-// the set, whatever the sets hold: here every bit of every set and of the
-// key codes beside them is set.
+// The queries read each key of the table from its own place and never look
+// past the table: here every key of it went down, up and down again in one
+// frame, giving the key code -1, so every set holds every key.
 TEST_F(KeyboardTest, QueriesReadEachKeyOfTheTableAndNothingPastIt)
 {
-    for (std::uint64_t* set : {g_input.keysHeld, g_input.keysPressed, g_input.keysReleased})
-        for (int w = 0; w < CInput::kKeyCount / 64; ++w)
-            set[w] = ~std::uint64_t{0};
-    for (std::int32_t& code : g_input.keyCodes)
-        code = -1;
-    for (std::uint8_t& count : g_input.keyPresses)
-        count = 255;
-    for (int key = 0; key < CInput::kKeyCount; ++key) {
+    std::vector<SDL_Event> taps;
+    for (int k = 1; k < CInput::kKeyCount; ++k) {
+        taps.push_back(Down(k, -1));
+        taps.push_back(Up(k, -1));
+        taps.push_back(Down(k, -1));
+    }
+    Update(taps);
+    for (int key = 1; key < CInput::kKeyCount; ++key) {
         SCOPED_TRACE(key);
         ExpectKey(key, {true, true, true});
-        EXPECT_EQ(g_input.KeyPressCount(key), 255);
+        EXPECT_EQ(g_input.KeyPressCount(key), 2);
+        EXPECT_EQ(g_input.KeyCode(key), -1);
     }
-    for (const int key : {CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN}) {
+    EXPECT_TRUE(g_input.KeyCodeHeld(-1));
+    EXPECT_TRUE(g_input.KeyCodePressed(-1));
+    EXPECT_TRUE(g_input.KeyCodeReleased(-1));
+    for (const int key : {0, CInput::kKeyCount, CInput::kKeyCount + 1, -1, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(key);
         ExpectKey(key, {false, false, false});
         EXPECT_EQ(g_input.KeyPressCount(key), 0);
+        EXPECT_EQ(g_input.KeyCode(key), 0);
     }
 }
 

@@ -11,7 +11,11 @@
 //                                until stopped (SIGTERM, SIGINT or SIGHUP)
 //
 // The environment variables GTEST_*, SDL_* and GLOWFIELD_* reach the
-// program's environment. A program that aborts (abort(), a trap, an uncaught
+// program's environment. With GLOWFIELD_REPLAY, the script's folder (the
+// script and its pictures) is copied into the page's file system at the same
+// path, and what the program wrote or changed there (a failed check's
+// .actual.png and .diff.png, pictures written with GLOWFIELD_UPDATE_EXPECTED)
+// comes back when it ends. A program that aborts (abort(), a trap, an uncaught
 // exception) ends with status 134, as a native one killed by SIGABRT reads to
 // a shell; a page that breaks otherwise before the program ends, with status 1.
 //
@@ -41,8 +45,8 @@ const TYPES = {
 // The page: a canvas for SDL2, and the runtime's hooks sent back to this
 // script. Output goes line by line through one binding, in order, so the
 // exit that follows the last line cannot overtake it.
-function pageHtml(script, args, env) {
-  const config = JSON.stringify({ args, env }).replace(/</g, "\\u003c");
+function pageHtml(script, args, env, replay) {
+  const config = JSON.stringify({ args, env, replay }).replace(/</g, "\\u003c");
   return `<!doctype html>
 <html><head><meta charset="utf-8"></head>
 <body style="margin:0">
@@ -59,8 +63,30 @@ function pageHtml(script, args, env) {
       preRun: [function () {
         if (typeof ENV !== "object") return;
         for (var name in config.env) ENV[name] = config.env[name];
+        if (!config.replay || typeof FS !== "object") return;
+        FS.mkdirTree(config.replay.dir);
+        for (var file in config.replay.files) {
+          var text = atob(config.replay.files[file]);
+          var bytes = new Uint8Array(text.length);
+          for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+          FS.writeFile(file, bytes);
+        }
       }],
-      onExit: function (status) { send("exit", String(status)); },
+      onExit: function (status) {
+        if (config.replay && typeof FS === "object") {
+          FS.readdir(config.replay.dir).forEach(function (name) {
+            var file = config.replay.dir + "/" + name;
+            if (name === "." || name === ".." || !FS.isFile(FS.stat(file).mode)) return;
+            var bytes = FS.readFile(file);
+            var text = "";
+            for (var i = 0; i < bytes.length; i += 0x8000)
+              text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+            var encoded = btoa(text);
+            if (config.replay.files[file] !== encoded) send("file", file + "\\n" + encoded);
+          });
+        }
+        send("exit", String(status));
+      },
       onAbort: function (what) { send("abort", String(what)); }
     };
   })();
@@ -68,6 +94,30 @@ function pageHtml(script, args, env) {
 <script src="${encodeURI(script)}"></script>
 </body></html>
 `;
+}
+
+// A replay's folder for the page: its path (the script's, made absolute in
+// the program's environment too) and its files, in base64.
+function replayFolder(env) {
+  if (!env.GLOWFIELD_REPLAY) return null;
+  env.GLOWFIELD_REPLAY = path.resolve(env.GLOWFIELD_REPLAY);
+  const dir = path.dirname(env.GLOWFIELD_REPLAY);
+  const files = {};
+  for (const name of fs.readdirSync(dir)) {
+    const file = path.join(dir, name);
+    if (fs.statSync(file).isFile()) files[file] = fs.readFileSync(file).toString("base64");
+  }
+  return { dir, files };
+}
+
+// A file the program wrote in the replay's folder, "<path>\n<base64>":
+// written whole, through a temporary file beside it.
+function writeBack(text) {
+  const at = text.indexOf("\n");
+  const file = text.slice(0, at);
+  const temporary = `${file}.tmp${process.pid}`;
+  fs.writeFileSync(temporary, Buffer.from(text.slice(at + 1), "base64"));
+  fs.renameSync(temporary, file);
 }
 
 // Serves the page at / and the program's folder beside it, on 127.0.0.1.
@@ -161,8 +211,9 @@ async function main() {
   const env = {};
   for (const [name, value] of Object.entries(process.env))
     if (FORWARDED.test(name)) env[name] = value;
+  const replay = replayFolder(env);
 
-  const server = await serve(path.dirname(file), pageHtml(path.basename(file), args, env));
+  const server = await serve(path.dirname(file), pageHtml(path.basename(file), args, env, replay));
   const { page, close } = await newPage();
   const stop = async (status) => {
     await close();
@@ -183,6 +234,7 @@ async function main() {
       if (ended) return;
       if (kind === "out") process.stdout.write(text + "\n");
       else if (kind === "err") process.stderr.write(text + "\n");
+      else if (kind === "file") writeBack(text);
       else if (kind === "exit") end(Number(text));
       else if (kind === "abort") {
         process.stderr.write(`run-wasm.js: the program aborted: ${text}\n`);

@@ -1,0 +1,60 @@
+#include "platform/whole_file.h"
+
+#include "platform/file_write.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What a probe's writer answers: everything up to the write went well.
+constexpr const char* kProbed = "probed";
+
+} // namespace
+
+bool CanWriteWholeFile(const std::string& path, std::string& error)
+{
+    // The same steps as a real write, stopped before anything is written, so
+    // the temporary file goes again and the path stays as it was.
+    const std::string why =
+        WriteFileWhole(path.c_str(), [](std::FILE*) { return std::string(kProbed); });
+    if (why == kProbed)
+        return true;
+    error = "cannot write '" + path + "': " + why;
+    return false;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error)
+{
+    const std::string why = WriteFileWhole(path.c_str(), [&data](std::FILE* file) {
+        return std::fwrite(data.data(), 1, data.size(), file) == data.size()
+                   ? std::string()
+                   : std::string(std::strerror(errno));
+    });
+    if (why.empty())
+        return true;
+    error = "cannot write '" + path + "': " + why;
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data, std::string& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    data.clear();
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    return true;
+}
