@@ -1,5 +1,5 @@
 // Each example and the starter played for real (XTest on Xvfb) while the
-// session is recorded, two checks saved with F9 along the way; the recording
+// session is recorded, three checks saved with F9 along the way; the recording
 // replayed headless, twice, gives the same pictures at the same frames.
 #include "tests/harness/env.h"
 #include "tests/harness/files.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ void PrintTo(const Game& game, std::ostream* out)
 
 class Recorded : public ::testing::TestWithParam<Game> {};
 
+// Whether a PNG has been saved in `folder`: the game has gone on past the
+// frame an F9 was pressed in.
+bool SavedAPicture(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".png")
+            return true;
+    return false;
+}
+
 TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
 {
     const Game game = GetParam();
@@ -45,6 +56,14 @@ TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
               "");
     const std::string window = std::to_string(run.Window());
     run.Xdotool({"windowfocus", "--sync", window});
+    // A first check, waited for: the first picture can stand for a while
+    // before the next frame (a slow start under the sanitizers or qemu), and
+    // the play must not all land in that one frame.
+    run.Xdotool({"key", "F9"});
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (!SavedAPicture(files.Path()) && std::chrono::steady_clock::now() < deadline)
+        run.Xdotool({"sleep", "0.05"});
+    ASSERT_TRUE(SavedAPicture(files.Path())) << "F9 saved no picture";
     // The same play for every game: each takes what it understands of it.
     run.Xdotool({"mousemove", "--window", window, "100", "100"});
     run.Press(1);
@@ -63,7 +82,7 @@ TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
     for (std::size_t i = text.find("\nexpect "); i != std::string::npos;
          i = text.find("\nexpect ", i + 1))
         ++checks;
-    ASSERT_EQ(checks, 2) << text;
+    ASSERT_EQ(checks, 3) << text;
     EXPECT_NE(text.find(" key down Space\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" quit\n"), std::string::npos) << text;
 
