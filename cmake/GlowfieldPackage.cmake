@@ -23,7 +23,7 @@ option(GLOWFIELD_WINDOWS_SDK
   ${glowfield_sdk_default})
 
 # --- the framework --------------------------------------------------------------
-install(TARGETS glowfield_platform glowfield_geometry glowfield_image glowfield_draw
+install(TARGETS glowfield_platform glowfield_geometry glowfield_image glowfield_draw glowfield_audio
                 glowfield_framework glowfield_main
   EXPORT GlowfieldTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
@@ -295,7 +295,7 @@ effect, a paint program and bouncing sprites.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libglowfield-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # Static libraries and headers that use SDL2's: what shlibdeps cannot see.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev, libsdl2-mixer-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
 "tiny software-rendering framework on SDL2 (development files)
 The framework the Glowfield program is built on: a checked SDL2 wrapper,

@@ -134,15 +134,15 @@ function(glowfield_framework_library name)
 endfunction()
 
 # The two targets a program on the framework links besides its libraries:
-# Glowfield::framework brings platform, geometry, image and draw, and Glowfield::main the
+# Glowfield::framework brings platform, geometry, image, draw and audio, and Glowfield::main the
 # process entry, which is SDL2's entry library where SDL2 has one (it calls
 # main with UTF-8 arguments on Windows), for a console program with MinGW.
 function(glowfield_framework_targets)
   add_library(glowfield_framework INTERFACE)
   add_library(Glowfield::framework ALIAS glowfield_framework)
   set_target_properties(glowfield_framework PROPERTIES EXPORT_NAME framework)
-  target_link_libraries(glowfield_framework INTERFACE glowfield_draw glowfield_image glowfield_geometry
-    glowfield_platform)
+  target_link_libraries(glowfield_framework INTERFACE glowfield_audio glowfield_draw glowfield_image
+    glowfield_geometry glowfield_platform)
 
   add_library(glowfield_main INTERFACE)
   add_library(Glowfield::main ALIAS glowfield_main)

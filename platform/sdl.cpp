@@ -243,3 +243,64 @@ void CSDL::StartTextInput()
 {
     SDL_StartTextInput();
 }
+
+std::int32_t CSDL::InitSubSystem(std::uint32_t flags)
+{
+    return SDL_InitSubSystem(flags);
+}
+
+void CSDL::QuitSubSystem(std::uint32_t flags)
+{
+    SDL_QuitSubSystem(flags);
+}
+
+const char* CSDL::GetError()
+{
+    return SDL_GetError();
+}
+
+SDL_RWops* CSDL::RWFromConstMem(const void* memory, std::int32_t size)
+{
+    return SDL_RWFromConstMem(memory, size);
+}
+
+std::int32_t CSDL::NumJoysticks()
+{
+    return SDL_NumJoysticks();
+}
+
+bool CSDL::IsGameController(std::int32_t index)
+{
+    return SDL_IsGameController(index) == SDL_TRUE;
+}
+
+SDL_GameController* CSDL::GameControllerOpen(std::int32_t index)
+{
+    return SDL_GameControllerOpen(index);
+}
+
+void CSDL::GameControllerClose(SDL_GameController* controller)
+{
+    SDL_GameControllerClose(controller);
+}
+
+SDL_Joystick* CSDL::GameControllerGetJoystick(SDL_GameController* controller)
+{
+    return SDL_GameControllerGetJoystick(controller);
+}
+
+std::int32_t CSDL::JoystickInstanceID(SDL_Joystick* joystick)
+{
+    return SDL_JoystickInstanceID(joystick);
+}
+
+std::int16_t CSDL::GameControllerGetAxis(SDL_GameController* controller,
+                                         SDL_GameControllerAxis axis)
+{
+    return SDL_GameControllerGetAxis(controller, axis);
+}
+
+bool CSDL::GameControllerGetButton(SDL_GameController* controller, SDL_GameControllerButton button)
+{
+    return SDL_GameControllerGetButton(controller, button) != 0;
+}

@@ -25,6 +25,7 @@
 // <glowfield/circle.h>, <glowfield/triangle.h>, <glowfield/text.h>,
 // <glowfield/image.h>, ...
 
+#include <glowfield/audio.h>
 #include <glowfield/circle.h>
 #include <glowfield/color.h>
 #include <glowfield/frame_meter.h>
