@@ -3,6 +3,7 @@
 #include <glowfield/sdl.h>
 
 #include "audio/mixer.h"
+#include "audio/sounds.h"
 #include "audio/tone.h"
 
 #include <cmath>
@@ -117,6 +118,12 @@ bool ValidVoice(const CVoice& voice)
 
 } // namespace
 
+const Mix_Chunk* SoundChunk(const CSound& sound)
+{
+    const SoundSlot* slot = Find(sound);
+    return slot != nullptr ? slot->chunk : nullptr;
+}
+
 const char* AudioResultText(AudioResult result)
 {
     switch (result) {
@@ -206,6 +213,9 @@ AudioResult CAudio::LoadSound(const void* data, std::size_t size, CSound& sound)
     Mix_Chunk* chunk = g_mixer.LoadWAV_RW(source);
     if (chunk == nullptr)
         return AudioResult::kBadData;
+    // A damaged file can end in part of a frame; playing it would leave the
+    // sides swapped or a byte out of step at the end.
+    chunk->alen -= chunk->alen % 4;
     sound = Store(chunk, {}, false);
     return AudioResult::kOk;
 }
@@ -255,10 +265,15 @@ CVoice CAudio::Play(const CSound& sound, float volume, float pan, int loops, Aud
     while (channel < kVoices && g_mixer.Playing(channel) != 0)
         ++channel;
     if (channel == kVoices) {
-        // All busy: the voice that started longest ago makes way.
-        channel = g_mixer.GroupOldest(-1);
-        if (channel < 0 || channel >= kVoices)
-            channel = 0;
+        // All busy: the voice that started longest ago makes way. Serials
+        // count up from the first Play(), so the smallest is the oldest
+        // (wrapping after four billion sounds, when one voice out of order
+        // does no harm).
+        channel = 0;
+        for (int c = 1; c < kVoices; ++c) {
+            if (g_serials[c] < g_serials[channel])
+                channel = c;
+        }
     }
     // Stopped first, so the level and the pan are in place before the first
     // sample is mixed (stopping also drops the old pan).

@@ -72,11 +72,6 @@ Mix_Chunk* CMixer::GetChunk(std::int32_t channel)
     return Mix_GetChunk(channel);
 }
 
-std::int32_t CMixer::GroupOldest(std::int32_t tag)
-{
-    return Mix_GroupOldest(tag);
-}
-
 std::int32_t CMixer::MasterVolume(std::int32_t volume)
 {
     return Mix_MasterVolume(volume);

@@ -26,7 +26,6 @@ public:
     std::int32_t SetPanning(std::int32_t channel, std::uint8_t left, std::uint8_t right);
     std::int32_t Playing(std::int32_t channel);
     Mix_Chunk* GetChunk(std::int32_t channel);
-    std::int32_t GroupOldest(std::int32_t tag);
     std::int32_t MasterVolume(std::int32_t volume);
 
     Mix_Music* LoadMUS(const char* path);

@@ -103,8 +103,8 @@ public:
     // Plays `sound` `1 + loops` times (kForever: until stopped) at `volume`
     // (0 silent .. 1 as recorded) and `pan` (-1 left only .. 0 both sides
     // as recorded .. +1 right only; at -0.5 the right side plays at half its
-    // level, the left side as recorded). Both are clamped to their ranges;
-    // loops below kForever count as kForever. The voice is returned, stale
+    // level, the left side as recorded). Both are clamped to their ranges
+    // (NaN counts as 0); loops below kForever count as kForever. The voice is returned, stale
     // when nothing was played; `result`, when given, says why.
     CVoice Play(const CSound& sound, float volume = 1.0f, float pan = 0.0f, int loops = 0,
                 AudioResult* result = nullptr);

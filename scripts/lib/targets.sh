@@ -9,27 +9,32 @@
 declare -gA glowfield_packages=(
   # stb's image headers (libstb-dev) are header-only: the same ones serve
   # every target.
-  [linux]="cmake ninja-build g++ pkg-config libsdl2-dev libstb-dev"
+  # SDL2_mixer plays the sounds (docs/audio.md says why this library).
+  [linux]="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev"
   # GoogleTest and Google Benchmark; a real X server for the window tests
-  # and tools to look at it and to click; Valgrind for the memory checks.
+  # and tools to look at it and to click; Valgrind for the memory checks;
+  # sox makes the sound files the loaders are tested on.
   [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-    libx11-dev libgl1-mesa-dri valgrind"
+    libx11-dev libgl1-mesa-dri valgrind sox"
   # CPack's Debian packages take their Depends from dpkg-shlibdeps (dpkg-dev,
   # file); lintian checks them.
   [package]="dpkg-dev file"
   [package-test]="lintian"
   # MinGW-w64; GoogleTest's source, built for the target; SDL2's source
   # comes from Debian (dpkg-dev's apt-get source).
+  # SDL2_mixer's too; sox makes the tests' sound files.
   [windows]="g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 googletest dpkg-dev
-    libstb-dev"
+    libstb-dev sox"
   # Wine in a real X server, and the libraries its X11 driver loads.
   [windows-test]="wine wine64 libgl1 libxrandr2 libxrender1 libxcursor1 libxi6 libxinerama1
     libxcomposite1 libxfixes3 libxxf86vm1"
-  # Debian's cross compiler and Debian's own arm64 SDL2, GoogleTest and Mesa.
-  [arm64]="g++-aarch64-linux-gnu libsdl2-dev:arm64 libgtest-dev:arm64 libx11-dev:arm64
-    libgl1-mesa-dri:arm64 dpkg-dev file libstb-dev"
+  # Debian's cross compiler and Debian's own arm64 SDL2, SDL2_mixer,
+  # GoogleTest and Mesa. SDL2_mixer's MIDI library needs a JACK of the same
+  # architecture; jackd2's installs beside the native one, jack1's does not.
+  [arm64]="g++-aarch64-linux-gnu libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libjack-jackd2-dev:arm64
+    libgtest-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 dpkg-dev file libstb-dev sox"
   [arm64-test]="qemu-user"
-  [web]="emscripten dpkg-dev libstb-dev"
+  [web]="emscripten dpkg-dev libstb-dev sox"
   # Headless Chromium drives the pages; node runs the tests, and npm fetches
   # their locked packages: Debian has it apart, some builds of node bring it.
   [web-test]="chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
