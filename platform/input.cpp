@@ -1,5 +1,6 @@
 #include <glowfield/input.h>
 
+#include <glowfield/gamepad.h>
 #include <glowfield/sdl.h>
 
 #include "platform/utf8.h"
@@ -69,6 +70,7 @@ void CInput::Update()
     text[0] = '\0';
 
     bool textFull = false;
+    g_gamepads.BeginUpdate();
 
     SDL_Event event;
     while (g_sdl.PollEvent(&event) != 0) {
@@ -158,6 +160,7 @@ void CInput::Update()
             }
             break;
         default:
+            g_gamepads.HandleEvent(event);
             break;
         }
     }

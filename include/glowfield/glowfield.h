@@ -29,6 +29,7 @@
 #include <glowfield/circle.h>
 #include <glowfield/color.h>
 #include <glowfield/frame_meter.h>
+#include <glowfield/gamepad.h>
 #include <glowfield/image.h>
 #include <glowfield/input.h>
 #include <glowfield/raster.h>
