@@ -111,6 +111,18 @@ foreach(program ${glowfield_programs})
     install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
   endif()
 endforeach()
+# Life's chime, where the program looks for it: beside it on Windows, in
+# share/glowfield/ on Linux (the web has it in the page's own files).
+if(TARGET glowfield-life)
+  if(WIN32)
+    set(glowfield_sounds "${CMAKE_INSTALL_BINDIR}/sounds")
+  else()
+    set(glowfield_sounds "${CMAKE_INSTALL_DATADIR}/glowfield/sounds")
+  endif()
+  if(NOT EMSCRIPTEN)
+    install(FILES examples/sounds/saved.wav DESTINATION "${glowfield_sounds}" COMPONENT runtime)
+  endif()
+endif()
 if(NOT WIN32)
   install(FILES README.md LICENSE DESTINATION "${glowfield_docdir}" COMPONENT runtime)
   # What the README links to, so that its links work where it is installed.

@@ -244,6 +244,16 @@ void CSDL::StartTextInput()
     SDL_StartTextInput();
 }
 
+std::string CSDL::GetBasePath()
+{
+    char* path = SDL_GetBasePath();
+    if (path == nullptr)
+        return std::string();
+    std::string copy = path;
+    SDL_free(path);
+    return copy;
+}
+
 std::int32_t CSDL::InitSubSystem(std::uint32_t flags)
 {
     return SDL_InitSubSystem(flags);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 // The one door to SDL2. The checked wrappers end the process with a single
 // line on standard output when SDL2 reports a failure, so callers never see
@@ -47,6 +48,10 @@ public:
     // Sound and gamepads start only when a game first uses them; their
     // failures are not fatal (a game runs on silent, or without gamepads),
     // so these are not checked here.
+    // The folder the program runs from, ending in its separator ("" when
+    // SDL2 cannot tell), for files installed beside it. SDL2's copy is
+    // freed here.
+    std::string GetBasePath();
     std::int32_t InitSubSystem(std::uint32_t flags);
     void QuitSubSystem(std::uint32_t flags);
     const char* GetError();
