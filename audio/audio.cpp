@@ -276,11 +276,14 @@ CVoice CAudio::Play(const CSound& sound, float volume, float pan, int loops, Aud
         }
     }
     // Stopped first, so the level and the pan are in place before the first
-    // sample is mixed (stopping also drops the old pan).
-    g_mixer.HaltChannel(channel);
+    // sample is mixed. Stopping, or ending by itself, drops a voice's pan:
+    // a free voice plays from the centre unless given another.
+    if (g_mixer.Playing(channel) != 0)
+        g_mixer.HaltChannel(channel);
     g_mixer.Volume(channel, MixVolume(Clamp(volume, 0.0f, 1.0f, 0.0f)));
     const float p = Clamp(pan, -1.0f, 1.0f, 0.0f);
-    g_mixer.SetPanning(channel, PanLevel(1.0f - p), PanLevel(1.0f + p));
+    if (p != 0.0f)
+        g_mixer.SetPanning(channel, PanLevel(1.0f - p), PanLevel(1.0f + p));
     if (g_mixer.PlayChannel(channel, slot->chunk, loops < kForever ? kForever : loops) < 0) {
         r = AudioResult::kBadData;
         return CVoice();

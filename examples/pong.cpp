@@ -148,9 +148,12 @@ int main(int /*argc*/, char* /*argv*/[])
 {
     g_screen.Init("Glowfield pong", kWidth, kHeight, kScale);
     g_screen.CreateBuffer();
-    // The sound device opens now, not at the first beep in the middle of a
-    // rally.
-    g_audio.Available();
+    // Made once, before the first rally: making a tone takes longer than
+    // playing it.
+    CSound wallSound, paddleSound, pointSound;
+    g_audio.MakeTone(kWallTone, wallSound);
+    g_audio.MakeTone(kPaddleTone, paddleSound);
+    g_audio.MakeTone(kPointTone, pointSound);
 
     const int middle = (kHeight - kPaddleHeight) / 2;
     Paddle left{kPaddleInset, middle, 0};
@@ -178,12 +181,12 @@ int main(int /*argc*/, char* /*argv*/[])
             (ball.x < 0 ? right : left).score++;
             ball = BallAtCentre();
             waiting = true;
-            g_audio.Beep(kPointTone);
+            g_audio.Play(pointSound);
         }
         if ((hits & kPaddleHit) != 0)
-            g_audio.Beep(kPaddleTone);
+            g_audio.Play(paddleSound);
         else if ((hits & kWall) != 0)
-            g_audio.Beep(kWallTone);
+            g_audio.Play(wallSound);
 
         g_screen.Clear(kBackground);
         for (int y = 0; y < kHeight; y += 8)

@@ -109,7 +109,9 @@ public:
     CVoice Play(const CSound& sound, float volume = 1.0f, float pan = 0.0f, int loops = 0,
                 AudioResult* result = nullptr);
     // Makes the tone and plays it once; the memory is reused by later
-    // beeps once this one has finished.
+    // beeps once this one has finished. Making a tone costs time in
+    // proportion to its length (docs/performance.md): a sound played often
+    // is better made once with MakeTone() and played with Play().
     AudioResult Beep(const CTone& tone);
     AudioResult Stop(const CVoice& voice);
     AudioResult SetVoiceVolume(const CVoice& voice, float volume);
