@@ -49,19 +49,25 @@ function(glowfield_default_optimisation target)
   endif()
 endfunction()
 
-# Windows looks for DLLs beside the program: copy SDL2.dll next to it after
-# every link, so it runs (and its tests are listed) in place.
+# Windows looks for DLLs beside the program: copy SDL2.dll and
+# SDL2_mixer.dll next to it after every link, so it runs (and its tests are
+# listed) in place.
 function(glowfield_runtime_dll target)
-  if(NOT WIN32 OR NOT TARGET SDL2::SDL2)
+  if(NOT WIN32)
     return()
   endif()
-  get_target_property(sdl2_type SDL2::SDL2 TYPE)
-  if(sdl2_type STREQUAL "SHARED_LIBRARY")
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:SDL2::SDL2>"
-              "$<TARGET_FILE_DIR:${target}>"
-      VERBATIM)
-  endif()
+  foreach(library SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+    if(NOT TARGET ${library})
+      continue()
+    endif()
+    get_target_property(library_type ${library} TYPE)
+    if(library_type STREQUAL "SHARED_LIBRARY")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${library}>"
+                "$<TARGET_FILE_DIR:${target}>"
+        VERBATIM)
+    endif()
+  endforeach()
 endfunction()
 
 # The name of a program's web page, without .html: index for glowfield,

@@ -50,13 +50,28 @@ declare -gA glowfield_cmake=([linux]=cmake [windows]=cmake [arm64]=cmake [web]="
 # Bump glowfield_sdl2_recipe[NAME] when they change, so caches are rebuilt.
 declare -gA glowfield_sdl2_options=(
   [windows]="-DCMAKE_TOOLCHAIN_FILE=$glowfield_root/cmake/mingw-w64-x86_64.cmake -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF"
-  # Only what the framework uses: video (WebGL), events and timers.
-  [web]="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF
+  # Only what the framework uses: video (WebGL), events, timers, audio (Web
+  # Audio) and the joystick support that gamepads stand on.
+  [web]="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_HAPTIC=OFF
     -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF"
 )
-declare -gA glowfield_sdl2_recipe=([windows]=2 [web]=1)
+declare -gA glowfield_sdl2_recipe=([windows]=2 [web]=2)
 # SDL's configure step runs emcc a few hundred times; skipping its toolchain
 # check on each run saves a good part of a minute.
 declare -gA glowfield_sdl2_cmake=([windows]=cmake [web]="env EMCC_SKIP_SANITY_CHECK=1 emcmake cmake")
 # The folder of each in the cache ($glowfield_cache).
 declare -gA glowfield_sdl2_dir=([windows]=sdl2-x86_64-w64-mingw32 [web]=sdl2-emscripten)
+
+# SDL2_mixer the same way, on that SDL2, with only the decoders that need no
+# other library: WAV, and OGG Vorbis through the stb_vorbis that its source
+# carries. Shared beside SDL2.dll on Windows, static on the web.
+glowfield_sdl2_mixer_common="-DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON"
+declare -gA glowfield_sdl2_mixer_options=(
+  [windows]="-DCMAKE_TOOLCHAIN_FILE=$glowfield_root/cmake/mingw-w64-x86_64.cmake -DBUILD_SHARED_LIBS=ON
+    $glowfield_sdl2_mixer_common"
+  [web]="-DBUILD_SHARED_LIBS=OFF $glowfield_sdl2_mixer_common"
+)
+declare -gA glowfield_sdl2_mixer_recipe=([windows]=1 [web]=1)
+declare -gA glowfield_sdl2_mixer_dir=([windows]=sdl2_mixer-x86_64-w64-mingw32 [web]=sdl2_mixer-emscripten)

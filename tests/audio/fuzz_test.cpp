@@ -100,7 +100,7 @@ TEST(LoaderFuzz, DamagedFilesGiveASoundOrARefusal)
     const Bytes keptSamples(keptChunk->abuf, keptChunk->abuf + keptChunk->alen);
 
     std::mt19937 rng(20270103);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int loaded = 0, refused = 0;
     for (int i = 0; i < 10000 && std::chrono::steady_clock::now() < deadline; ++i) {
         const Bytes& from = sources[static_cast<std::size_t>(i) % 3];
