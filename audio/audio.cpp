@@ -164,9 +164,9 @@ CAudio::State CAudio::Open()
     g_mixer.AllocateChannels(kVoices);
     for (std::uint32_t& serial : g_serials)
         serial = 0;
+    // The volumes need no setting again: SDL2_mixer keeps them from one
+    // device to the next, and they can only be changed while one is open.
     state = State::kOpen;
-    g_mixer.MasterVolume(MixVolume(masterVolume));
-    g_mixer.VolumeMusic(MixVolume(musicVolume * masterVolume));
     return state;
 }
 

@@ -29,7 +29,7 @@ void CMixer::CloseAudio()
 Mix_Chunk* CMixer::LoadWAV_RW(SDL_RWops* source)
 {
     // The source is closed by the call, whether it succeeds or not.
-    return Mix_LoadWAV_RW(source, 1);
+    return Mix_LoadWAV_RW(source, SDL_TRUE);
 }
 
 Mix_Chunk* CMixer::QuickLoad_RAW(std::uint8_t* memory, std::uint32_t bytes)

@@ -12,7 +12,7 @@
 #   scripts/mutants.sh --list           the mutants that would run, nothing built
 #
 # The mutants are not written down: scripts/lib/mutants.pl makes them from
-# the C++ tokens of app/, platform/, geometry/, image/ and draw/ (*.cpp and *.h), skipping
+# the C++ tokens of app/, platform/, geometry/, image/, draw/ and audio/ (*.cpp and *.h), skipping
 # comments, strings, preprocessor lines and assertions (static ones stop the
 # build, the release build leaves the others out), with the usual operators:
 #   relational   < to <=, <= to <, > to >=, >= to >, == and != swapped

@@ -306,7 +306,7 @@ sub ProductFiles
 {
     my ($src) = @_;
     my @files;
-    my @dirs = ('app', 'platform', 'geometry', 'image', 'draw');
+    my @dirs = ('app', 'platform', 'geometry', 'image', 'draw', 'audio');
     while (@dirs) {
         my $dir = shift @dirs;
         opendir(my $d, "$src/$dir") or next;
@@ -384,7 +384,7 @@ if ($action eq 'plan') {
     my @files = ProductFiles($src);
     if (defined $only && $only ne '') {
         @files = grep { $_ eq $only || m{/\Q$only\E$} } @files;
-        die "no product file $only (app/, platform/, geometry/, image/, draw/)\n" unless @files;
+        die "no product file $only (app/, platform/, geometry/, image/, draw/, audio/)\n" unless @files;
     }
     my @entries = Equivalents($equivalents);
     my @run;
