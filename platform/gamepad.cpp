@@ -152,7 +152,7 @@ namespace {
 
 bool Bit(std::uint32_t set, int button)
 {
-    return button >= 0 && button < CGamepads::kButtonCount && (set >> button & 1u) != 0;
+    return button >= CGamepads::kA && button <= CGamepads::kDpadRight && (set >> button & 1u) != 0;
 }
 
 } // namespace
@@ -178,7 +178,7 @@ bool CGamepads::ButtonReleased(int player, Button button)
 float CGamepads::AxisValue(int player, Axis axis)
 {
     const Pad* pad = Player(player);
-    if (pad == nullptr || pad->controller == nullptr || axis < 0 || axis >= kAxisCount)
+    if (pad == nullptr || pad->controller == nullptr || axis < kLeftX || axis > kRightTrigger)
         return 0.0f;
     // SDL2's range is -32768 .. 32767 (triggers 0 .. 32767).
     float v = static_cast<float>(pad->axes[axis]) / 32767.0f;

@@ -121,9 +121,11 @@ public:
 
     // One music track at a time, streamed from its file as it plays (WAV or
     // OGG Vorbis): a new one replaces the old. `loops` as for Play();
-    // `fadeInMs` ramps the volume up from silence over that time.
+    // `fadeInMs` ramps the volume up from silence over that time. A file
+    // that cannot be opened or played leaves the track that plays as it was.
     AudioResult PlayMusic(const char* path, int loops = kForever, int fadeInMs = 0);
-    // Stops the music, fading it out over `fadeOutMs` first.
+    // Stops the music, fading it out over `fadeOutMs` first; kNotPlaying
+    // when none plays.
     AudioResult StopMusic(int fadeOutMs = 0);
     bool MusicPlaying();
     // The music's own volume, 0 .. 1, clamped.

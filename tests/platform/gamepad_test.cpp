@@ -116,7 +116,16 @@ TEST_F(GamepadTest, PressIsSeenByExactlyOneUpdate)
         EXPECT_FALSE(g_gamepads.ButtonHeld(1, CGamepads::kA)) << "update " << n;
         ++n;
     }
-    // Out of range: nothing.
+    // The first and the last button, and out of range nothing.
+    pad.Button(CGamepads::kDpadRight, true);
+    g_input.Update();
+    EXPECT_TRUE(g_gamepads.ButtonPressed(0, CGamepads::kDpadRight));
+    EXPECT_FALSE(g_gamepads.ButtonHeld(0, CGamepads::kA));
+    pad.Button(CGamepads::kA, true);
+    g_input.Update();
+    EXPECT_TRUE(g_gamepads.ButtonPressed(0, CGamepads::kA));
+    EXPECT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kDpadRight));
+    EXPECT_FALSE(g_gamepads.ButtonHeld(0, CGamepads::kButtonCount));
     EXPECT_FALSE(g_gamepads.ButtonHeld(0, static_cast<CGamepads::Button>(99)));
     EXPECT_FALSE(g_gamepads.ButtonHeld(0, static_cast<CGamepads::Button>(-1)));
 }
