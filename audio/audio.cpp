@@ -182,13 +182,16 @@ AudioResult CAudio::LoadSound(const char* path, CSound& sound)
     std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr)
         return AudioResult::kNotFound;
+    // Read whole in blocks, straight into memory: the web's stack is small.
+    constexpr std::size_t kBlock = 65536;
     std::vector<unsigned char> data;
-    unsigned char block[65536];
     bool failed = false;
     for (;;) {
-        const std::size_t n = std::fread(block, 1, sizeof block, file);
-        data.insert(data.end(), block, block + n);
-        if (n < sizeof block) {
+        const std::size_t had = data.size();
+        data.resize(had + kBlock);
+        const std::size_t n = std::fread(data.data() + had, 1, kBlock, file);
+        data.resize(had + n);
+        if (n < kBlock) {
             failed = std::ferror(file) != 0;
             break;
         }
