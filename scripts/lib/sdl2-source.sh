@@ -55,7 +55,8 @@ sdl2_fetch_source() {
 }
 
 # source_build_cached NAME PACKAGE PREFIX STAMP CONFIGURE OPTIONS...
-# Builds Debian's source package PACKAGE with CMake (the command CONFIGURE,
+# Builds Debian's source package PACKAGE, with the fixes of
+# scripts/patches/PACKAGE/ applied, with CMake (the command CONFIGURE,
 # a string of words, and the options after it) and installs it into PREFIX,
 # unless PREFIX already holds the build STAMP names. A lock keeps two runs
 # from building it at once; the second takes the first's.
@@ -78,6 +79,12 @@ source_build_cached() {
   t=$(date +%s)
   src=$(sdl2_fetch_source "$work" "$package")
   log "source fetched in $(($(date +%s) - t)) s"
+  local fix
+  for fix in "$glowfield_root/scripts/patches/$package"/*.patch; do
+    [ -f "$fix" ] || continue
+    patch -p1 -s -d "$src" <"$fix" || { log "$fix does not apply"; return 1; }
+    log "applied ${fix#"$glowfield_root"/}"
+  done
 
   t=$(date +%s)
   "${configure[@]}" -G Ninja "$@" -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \

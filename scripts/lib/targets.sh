@@ -73,5 +73,6 @@ declare -gA glowfield_sdl2_mixer_options=(
     $glowfield_sdl2_mixer_common"
   [web]="-DBUILD_SHARED_LIBS=OFF $glowfield_sdl2_mixer_common"
 )
-declare -gA glowfield_sdl2_mixer_recipe=([windows]=1 [web]=1)
+# The fixes in scripts/patches/libsdl2-mixer/ are part of the recipe.
+declare -gA glowfield_sdl2_mixer_recipe=([windows]=3 [web]=3)
 declare -gA glowfield_sdl2_mixer_dir=([windows]=sdl2_mixer-x86_64-w64-mingw32 [web]=sdl2_mixer-emscripten)
