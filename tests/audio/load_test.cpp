@@ -73,9 +73,10 @@ struct Tolerance {
 
 class Decodes : public ::testing::TestWithParam<Tolerance> {};
 
-// 16-bit PCM is exact; sox's mono file is within 1 (it takes the left side
-// through floating point); 8-bit loses the low byte (up to 256 off, as SDL2
-// widens it by a shift); Vorbis at quality 6 stays within 2% of full scale
+// 16-bit PCM is exact; a mono file is within 1 of its source at every
+// sample (SDL2 widens it to stereo through floating point, which rounds
+// differently by processor: a few samples on x86-64, nearly all on arm64); 8-bit loses the low byte
+// (up to 256 off, as SDL2 widens it by a shift); Vorbis at quality 6 stays within 2% of full scale
 // (655) at any sample and 0.5% (164) on average (RMS).
 TEST_P(Decodes, ToTheSamplesItWasMadeFrom)
 {
@@ -114,7 +115,7 @@ TEST_P(Decodes, ToTheSamplesItWasMadeFrom)
 
 INSTANTIATE_TEST_SUITE_P(Loading, Decodes,
                          ::testing::Values(Tolerance{"tone.wav", false, 0, 0.0, 0},
-                                           Tolerance{"tone-mono.wav", true, 1, 0.1, 0},
+                                           Tolerance{"tone-mono.wav", true, 1, 1.0, 0},
                                            Tolerance{"tone-u8.wav", false, 256, 256.0, 0},
                                            Tolerance{"tone.ogg", false, 655, 164.0, 0}),
                          [](const ::testing::TestParamInfo<Tolerance>& p) {
