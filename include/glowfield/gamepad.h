@@ -20,7 +20,8 @@ struct _SDL_GameController;
 //
 // Nothing starts until a game first asks: the first call starts SDL2's game
 // controller support and takes the pads plugged in then, with their buttons
-// already down counted as held, not pressed. Without gamepad support (SDL2
+// already down counted as held, not pressed; a pad plugged in later comes in
+// the same way, in the Update() that sees it arrive. Without gamepad support (SDL2
 // built without it), or with no pad, every player reads as not connected:
 // no buttons, axes at 0.
 class CGamepads {
