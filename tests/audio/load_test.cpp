@@ -177,6 +177,27 @@ TEST(Loading, DamagedFilesAreRefusedAndEarlierSoundsStay)
     EXPECT_EQ(r, AudioResult::kOk);
 }
 
+// A file of many read blocks (64 KiB each) comes in whole: 1.5 s of frames
+// that all differ, so a block out of place shows.
+TEST(Loading, LongFileLoadsWhole)
+{
+    audiotest::DiskAudio disk;
+    std::vector<audiotest::Frame> frames(66150);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = {static_cast<std::int16_t>(i % 65536 - 32768),
+                     static_cast<std::int16_t>(32767 - static_cast<int>(i % 65536))};
+    audiotest::TempFile file(".wav");
+    audiotest::WriteWav(file.Path(), frames);
+    CSound sound;
+    ASSERT_EQ(g_audio.LoadSound(file.Path().c_str(), sound), AudioResult::kOk);
+    const std::vector<std::int16_t> got = Decoded(sound);
+    ASSERT_EQ(got.size(), 2 * frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(got[2 * i], frames[i].left) << "frame " << i;
+        ASSERT_EQ(got[2 * i + 1], frames[i].right) << "frame " << i;
+    }
+}
+
 // A WAV whose data chunk is cut short plays what it has: SDL2 takes the
 // whole frames that are there.
 TEST(Loading, TruncatedWavKeepsItsWholeFramesOrIsRefused)
