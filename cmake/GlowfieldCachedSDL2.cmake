@@ -1,13 +1,9 @@
-# Glowfield's own Windows and web builds take SDL2 from the cache folder that
-# `scripts/build.sh windows` (or `web`) cross-builds it into, unless SDL2_DIR
-# names one. Only this project looks there: a program built on the framework
+# Glowfield's own Windows and web builds take SDL2 and SDL2_mixer from the
+# cache folders that `scripts/build.sh windows` (or `web`) cross-builds them
+# into, unless SDL2_DIR (SDL2_mixer_DIR) names one. Only this project looks there: a program built on the framework
 # gets the SDL2 that its package carries, whatever this machine has cached.
-if(NOT GLOWFIELD_IS_TOP_LEVEL OR SDL2_DIR
+if(NOT GLOWFIELD_IS_TOP_LEVEL
    OR NOT (EMSCRIPTEN OR (CMAKE_SYSTEM_NAME STREQUAL "Windows" AND MINGW)))
-  return()
-endif()
-if(DEFINED ENV{SDL2_DIR})
-  set(SDL2_DIR "$ENV{SDL2_DIR}" CACHE PATH "SDL2's CMake package folder")
   return()
 endif()
 if(DEFINED ENV{GLOWFIELD_CACHE})
@@ -25,7 +21,17 @@ if(EMSCRIPTEN)
 elseif(GLOWFIELD_MINGW_TRIPLE)
   set(glowfield_triple "${GLOWFIELD_MINGW_TRIPLE}")
 endif()
-set(glowfield_sdl2 "${glowfield_cache}/sdl2-${glowfield_triple}/lib/cmake/SDL2")
-if(EXISTS "${glowfield_sdl2}/SDL2Config.cmake")
-  set(SDL2_DIR "${glowfield_sdl2}" CACHE PATH "SDL2's CMake package folder")
-endif()
+foreach(package SDL2 SDL2_mixer)
+  if(${package}_DIR)
+    continue()
+  endif()
+  if(DEFINED ENV{${package}_DIR})
+    set(${package}_DIR "$ENV{${package}_DIR}" CACHE PATH "${package}'s CMake package folder")
+    continue()
+  endif()
+  string(TOLOWER "${package}" folder)
+  set(glowfield_package_dir "${glowfield_cache}/${folder}-${glowfield_triple}/lib/cmake/${package}")
+  if(EXISTS "${glowfield_package_dir}/${package}Config.cmake")
+    set(${package}_DIR "${glowfield_package_dir}" CACHE PATH "${package}'s CMake package folder")
+  endif()
+endforeach()

@@ -49,6 +49,7 @@ set(GLOWFIELD_WEB_EMSCRIPTEN_NEWEST "${EMSCRIPTEN_VERSION}" CACHE STRING
 
 # --- the framework --------------------------------------------------------------
 install(TARGETS glowfield_files glowfield_platform glowfield_geometry glowfield_image glowfield_draw
+                glowfield_audio
                 glowfield_framework glowfield_main
   EXPORT GlowfieldTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
@@ -133,6 +134,25 @@ if(GLOWFIELD_WINDOWS_SDK)
     COMPONENT dev)
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
+  # SDL2_mixer the same way, from its own prefix.
+  get_filename_component(glowfield_mixer_prefix "${SDL2_mixer_DIR}/../../.." ABSOLUTE)
+  foreach(f include/SDL2/SDL_mixer.h lib/libSDL2_mixer.dll.a bin/SDL2_mixer.dll
+            lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake)
+    if(NOT EXISTS "${glowfield_mixer_prefix}/${f}")
+      message(FATAL_ERROR "GLOWFIELD_WINDOWS_SDK needs a shared SDL2_mixer built and installed "
+                          "with its CMake package: ${glowfield_mixer_prefix} has no ${f}")
+    endif()
+  endforeach()
+  install(FILES "${glowfield_mixer_prefix}/include/SDL2/SDL_mixer.h"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/SDL2" COMPONENT dev)
+  install(FILES "${glowfield_mixer_prefix}/lib/libSDL2_mixer.dll.a"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
+  install(DIRECTORY "${glowfield_mixer_prefix}/lib/cmake/SDL2_mixer"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake" COMPONENT dev)
+  if(EXISTS "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer")
+    install(DIRECTORY "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer"
+      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
+  endif()
   install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION sdk COMPONENT dev)
   install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
@@ -184,6 +204,18 @@ foreach(program ${glowfield_programs})
     install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
   endif()
 endforeach()
+# Life's chime, where the program looks for it: beside it on Windows, in
+# share/glowfield/ on Linux (the web has it in the page's own files).
+if(TARGET glowfield-life)
+  if(WIN32)
+    set(glowfield_sounds "${CMAKE_INSTALL_BINDIR}/sounds")
+  else()
+    set(glowfield_sounds "${CMAKE_INSTALL_DATADIR}/glowfield/sounds")
+  endif()
+  if(NOT EMSCRIPTEN)
+    install(FILES examples/sounds/saved.wav DESTINATION "${glowfield_sounds}" COMPONENT runtime)
+  endif()
+endif()
 if(NOT WIN32)
   install(FILES README.md LICENSE DESTINATION "${glowfield_docdir}" COMPONENT runtime)
   # What the README links to, so that its links work where it is installed.
@@ -214,20 +246,23 @@ if(WIN32)
     install(FILES "${PROJECT_BINARY_DIR}/windows/${to}" DESTINATION . COMPONENT runtime)
   endforeach()
 
-  get_target_property(sdl2_type SDL2::SDL2 TYPE)
-  if(sdl2_type STREQUAL "SHARED_LIBRARY")
-    # SDL2's CMake package names the DLL in bin/. Stripped like the programs.
+  foreach(library SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+    get_target_property(library_type ${library} TYPE)
+    if(NOT library_type STREQUAL "SHARED_LIBRARY")
+      continue()
+    endif()
+    # The CMake packages name the DLLs in bin/. Stripped like the programs.
     foreach(destination "${CMAKE_INSTALL_BINDIR}:runtime" "sdk/bin:dev")
       string(REPLACE ":" ";" destination "${destination}")
       list(GET destination 0 folder)
       list(GET destination 1 component)
-      install(PROGRAMS "$<TARGET_FILE:SDL2::SDL2>" DESTINATION "${folder}" COMPONENT ${component})
+      install(PROGRAMS "$<TARGET_FILE:${library}>" DESTINATION "${folder}" COMPONENT ${component})
       install(CODE "if(CMAKE_INSTALL_DO_STRIP)
           execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/$<TARGET_FILE_NAME:SDL2::SDL2>\")
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/$<TARGET_FILE_NAME:${library}>\")
         endif()" COMPONENT ${component})
     endforeach()
-  endif()
+  endforeach()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
@@ -248,6 +283,10 @@ if(EMSCRIPTEN)
         "${GLOWFIELD_WEB_DIR}/${program}.wasm" DESTINATION . COMPONENT web)
     endif()
   endforeach()
+  # The files a page loads into its program's own (life's chime).
+  if(TARGET glowfield-life)
+    install(FILES "${GLOWFIELD_WEB_DIR}/glowfield-life.data" DESTINATION . COMPONENT web)
+  endif()
   install(FILES LICENSE DESTINATION . COMPONENT web)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-web")
@@ -371,7 +410,7 @@ effect, a paint program and bouncing sprites.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libglowfield-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # Static libraries and headers that use SDL2's: what shlibdeps cannot see.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev, libsdl2-mixer-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
 "tiny software-rendering framework on SDL2 (development files)
 The framework the Glowfield program is built on: a checked SDL2 wrapper;

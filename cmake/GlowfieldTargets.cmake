@@ -57,19 +57,25 @@ function(glowfield_default_optimisation target)
   endif()
 endfunction()
 
-# Windows looks for DLLs beside the program: copy SDL2.dll next to it after
-# every link, so it runs (and its tests are listed) in place.
+# Windows looks for DLLs beside the program: copy SDL2.dll and
+# SDL2_mixer.dll next to it after every link, so it runs (and its tests are
+# listed) in place.
 function(glowfield_runtime_dll target)
-  if(NOT WIN32 OR NOT TARGET SDL2::SDL2)
+  if(NOT WIN32)
     return()
   endif()
-  get_target_property(sdl2_type SDL2::SDL2 TYPE)
-  if(sdl2_type STREQUAL "SHARED_LIBRARY")
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:SDL2::SDL2>"
-              "$<TARGET_FILE_DIR:${target}>"
-      VERBATIM)
-  endif()
+  foreach(library SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+    if(NOT TARGET ${library})
+      continue()
+    endif()
+    get_target_property(library_type ${library} TYPE)
+    if(library_type STREQUAL "SHARED_LIBRARY")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${library}>"
+                "$<TARGET_FILE_DIR:${target}>"
+        VERBATIM)
+    endif()
+  endforeach()
 endfunction()
 
 # The name of a program's web page, without .html: index for glowfield,
@@ -132,15 +138,15 @@ function(glowfield_framework_library name)
 endfunction()
 
 # The two targets a program on the framework links besides its libraries:
-# Glowfield::framework brings platform, geometry, image and draw, and Glowfield::main the
+# Glowfield::framework brings platform, geometry, image, draw and audio, and Glowfield::main the
 # process entry, which is SDL2's entry library where SDL2 has one (it calls
 # main with UTF-8 arguments on Windows), for a console program with MinGW.
 function(glowfield_framework_targets)
   add_library(glowfield_framework INTERFACE)
   add_library(Glowfield::framework ALIAS glowfield_framework)
   set_target_properties(glowfield_framework PROPERTIES EXPORT_NAME framework)
-  target_link_libraries(glowfield_framework INTERFACE glowfield_draw glowfield_image glowfield_geometry
-    glowfield_platform)
+  target_link_libraries(glowfield_framework INTERFACE glowfield_audio glowfield_draw glowfield_image
+    glowfield_geometry glowfield_platform)
 
   add_library(glowfield_main INTERFACE)
   add_library(Glowfield::main ALIAS glowfield_main)

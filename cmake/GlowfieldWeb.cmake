@@ -27,7 +27,13 @@ add_link_options(
   -sALLOW_MEMORY_GROWTH
   # exit() and a return from main end the runtime, so the page learns the
   # status through Module.onExit.
-  -sEXIT_RUNTIME)
+  -sEXIT_RUNTIME
+  # SDL2's Web Audio code calls two helpers of Emscripten's,
+  # autoResumeAudioContext (which resumes the page's sound on its first
+  # click or key) and dynCall: Emscripten's own SDL2 port asks for them, an
+  # SDL2 built from source does not. Named in a file, as their names start
+  # with a $ that no shell would pass on.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/platform/web/sdl2-audio-helpers.json")
 
 set(GLOWFIELD_WEB_DIR "${PROJECT_BINARY_DIR}/web")
 

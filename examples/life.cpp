@@ -8,12 +8,16 @@
 //   wheel               faster (up) or slower (down): 1 to 60 generations a second
 //   C                   clears the board
 //   S                   saves the board as an 80 x 60 PNG, live cells in
-//                       kLive, dead ones in kDead, and prints "saved <file>"
+//                       kLive, dead ones in kDead, prints "saved <file>" and
+//                       plays a chime (sounds/saved.wav, installed with the
+//                       program; without it, or without a sound device, the
+//                       game goes on silent)
 //   Escape              quits
 //
 // The file is the program's first argument, or "life.png" in the current
 // folder without one.
 #include <glowfield/glowfield.h>
+#include <glowfield/sdl.h>
 
 #include <cstdio>
 #include <string>
@@ -70,6 +74,20 @@ private:
     CImage cells_;
 };
 
+// The chime from its file: beside the program (Windows, the web, the build
+// folder) or in share/glowfield/ beside its bin/ (Linux). A sound that is
+// not found stays empty, and playing it does nothing.
+CSound LoadChime()
+{
+    const std::string base = g_sdl.GetBasePath();
+    CSound chime;
+    for (const char* where : {"sounds/saved.wav", "../share/glowfield/sounds/saved.wav"}) {
+        if (g_audio.LoadSound((base + where).c_str(), chime) == AudioResult::kOk)
+            break;
+    }
+    return chime;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -78,6 +96,7 @@ int main(int argc, char* argv[])
 
     g_screen.Init("Glowfield life", kWidth, kHeight, kScale);
     g_screen.CreateBuffer();
+    const CSound chime = LoadChime();
 
     Board board;
     bool running = false;
@@ -132,10 +151,12 @@ int main(int argc, char* argv[])
         // The buffer is the board, so a screenshot is the saved board.
         if (g_input.KeyPressed(CInput::kKeyS)) {
             std::string error;
-            if (SaveScreenshot(file.c_str(), &error))
+            if (SaveScreenshot(file.c_str(), &error)) {
                 std::printf("saved %s\n", file.c_str());
-            else
+                g_audio.Play(chime);
+            } else {
                 std::fprintf(stderr, "%s\n", error.c_str());
+            }
             std::fflush(stdout);
         }
 

@@ -1,8 +1,12 @@
-// Pong for two players on one keyboard: W and S move the left paddle, the Up
-// and Down arrow keys the right one. Space serves, Escape quits. The ball
+// Pong for two players on one keyboard or two gamepads: W and S move the left
+// paddle, the Up and Down arrow keys the right one; the first gamepad moves
+// the left paddle and the second the right, with the left stick or the
+// d-pad. Space (or A on a pad) serves, Escape quits. The ball
 // speeds up at every paddle it meets and leaves at an angle that depends on
 // where it struck; a ball that gets past a paddle is a point for the other
-// side.
+// side. It beeps when the ball meets a wall or a paddle and when a point is
+// scored, with tones the framework makes (no sound files); without a sound
+// device it plays on silent.
 //
 // The game runs on a 320 x 240 buffer shown at twice its size, paced to 60
 // frames a second. Everything moves by whole steps of 1/256 pixel a frame and
@@ -40,6 +44,15 @@ const CColor kBall(255, 210, 60, 255);
 const CColor kScore(200, 210, 255, 255);
 const CColor kHint(120, 130, 160, 255);
 
+// What the ball does, and the tone each makes: wave, pitch (Hz), length (s),
+// volume, attack and release (s).
+enum Hits { kNone = 0, kWall = 1, kPaddleHit = 2 };
+const CTone kWallTone{CTone::kTriangle, 330.0f, 0.04f, 0.5f, 0.002f, 0.02f};
+const CTone kPaddleTone{CTone::kSquare, 660.0f, 0.05f, 0.3f, 0.002f, 0.02f};
+const CTone kPointTone{CTone::kSquare, 220.0f, 0.25f, 0.3f, 0.005f, 0.1f};
+// A stick pushed this far moves a paddle.
+constexpr float kStickPush = 0.5f;
+
 struct Serve {
     int direction; // +1 to the right, -1 to the left
     int climb;     // vertical speed, down positive
@@ -58,11 +71,14 @@ struct Ball {
     int vx, vy; // a frame, in 1/256 pixel
 };
 
-void MovePaddle(Paddle& paddle, std::int32_t upKey, std::int32_t downKey)
+void MovePaddle(Paddle& paddle, std::int32_t upKey, std::int32_t downKey, int player)
 {
-    if (g_input.KeyHeld(upKey))
+    const float stick = g_gamepads.AxisValue(player, CGamepads::kLeftY);
+    if (g_input.KeyHeld(upKey) || g_gamepads.ButtonHeld(player, CGamepads::kDpadUp) ||
+        stick <= -kStickPush)
         paddle.y -= kPaddleSpeed;
-    if (g_input.KeyHeld(downKey))
+    if (g_input.KeyHeld(downKey) || g_gamepads.ButtonHeld(player, CGamepads::kDpadDown) ||
+        stick >= kStickPush)
         paddle.y += kPaddleSpeed;
     paddle.y = std::clamp(paddle.y, 0, kHeight - kPaddleHeight);
 }
@@ -89,28 +105,34 @@ void Return(Ball& ball, const Paddle& paddle)
     ball.vy = std::clamp(ball.vy + offset / 8, -kMaxClimb, kMaxClimb);
 }
 
-// One frame of the ball's flight; true when it has left the screen.
-bool MoveBall(Ball& ball, const Paddle& left, const Paddle& right)
+// One frame of the ball's flight; true when it has left the screen. `hits`
+// gets what it bounced off.
+bool MoveBall(Ball& ball, const Paddle& left, const Paddle& right, int& hits)
 {
+    hits = kNone;
     ball.x += ball.vx;
     ball.y += ball.vy;
     const int bottom = (kHeight - kBallSize) * kUnit;
     if (ball.y < 0) {
         ball.y = -ball.y;
         ball.vy = -ball.vy;
+        hits |= kWall;
     } else if (ball.y > bottom) {
         ball.y = 2 * bottom - ball.y;
         ball.vy = -ball.vy;
+        hits |= kWall;
     }
     if (ball.vx < 0 && ball.x < (left.x + kPaddleWidth) * kUnit &&
         ball.x + kBallSize * kUnit > left.x * kUnit && Level(ball, left)) {
         ball.x = (left.x + kPaddleWidth) * kUnit;
         Return(ball, left);
+        hits |= kPaddleHit;
     }
     if (ball.vx > 0 && ball.x + kBallSize * kUnit > right.x * kUnit &&
         ball.x < (right.x + kPaddleWidth) * kUnit && Level(ball, right)) {
         ball.x = (right.x - kBallSize) * kUnit;
         Return(ball, right);
+        hits |= kPaddleHit;
     }
     return ball.x + kBallSize * kUnit < 0 || ball.x > kWidth * kUnit;
 }
@@ -126,6 +148,12 @@ int main(int /*argc*/, char* /*argv*/[])
 {
     g_screen.Init("Glowfield pong", kWidth, kHeight, kScale);
     g_screen.CreateBuffer();
+    // Made once, before the first rally: making a tone takes longer than
+    // playing it.
+    CSound wallSound, paddleSound, pointSound;
+    g_audio.MakeTone(kWallTone, wallSound);
+    g_audio.MakeTone(kPaddleTone, paddleSound);
+    g_audio.MakeTone(kPointTone, pointSound);
 
     const int middle = (kHeight - kPaddleHeight) / 2;
     Paddle left{kPaddleInset, middle, 0};
@@ -135,19 +163,28 @@ int main(int /*argc*/, char* /*argv*/[])
     int serves = 0;
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        MovePaddle(left, CInput::kKeyW, CInput::kKeyS);
-        MovePaddle(right, CInput::kKeyUp, CInput::kKeyDown);
-        if (waiting && g_input.KeyPressed(CInput::kKeySpace)) {
+        MovePaddle(left, CInput::kKeyW, CInput::kKeyS, 0);
+        MovePaddle(right, CInput::kKeyUp, CInput::kKeyDown, 1);
+        const bool serveAsked = g_input.KeyPressed(CInput::kKeySpace) ||
+                                g_gamepads.ButtonPressed(0, CGamepads::kA) ||
+                                g_gamepads.ButtonPressed(1, CGamepads::kA);
+        if (waiting && serveAsked) {
             const Serve& serve = kServes[serves++ % kServeCount];
             ball.vx = serve.direction * kServeSpeed;
             ball.vy = serve.climb;
             waiting = false;
         }
-        if (!waiting && MoveBall(ball, left, right)) {
+        int hits = kNone;
+        if (!waiting && MoveBall(ball, left, right, hits)) {
             (ball.x < 0 ? right : left).score++;
             ball = BallAtCentre();
             waiting = true;
+            g_audio.Play(pointSound);
         }
+        if ((hits & kPaddleHit) != 0)
+            g_audio.Play(paddleSound);
+        else if ((hits & kWall) != 0)
+            g_audio.Play(wallSound);
 
         g_screen.Clear(kBackground);
         for (int y = 0; y < kHeight; y += 8)

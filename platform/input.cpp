@@ -1,5 +1,6 @@
 #include <glowfield/input.h>
 
+#include <glowfield/gamepad.h>
 #include <glowfield/sdl.h>
 
 #include "platform/session.h"
@@ -70,6 +71,7 @@ void CInput::Update()
     text[0] = '\0';
 
     bool textFull = false;
+    g_gamepads.BeginUpdate();
 
     // SDL2's queue, or in a replay the script's events of this frame.
     SDL_Event event;
@@ -161,6 +163,7 @@ void CInput::Update()
             }
             break;
         default:
+            g_gamepads.HandleEvent(event);
             break;
         }
     }

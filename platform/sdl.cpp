@@ -234,6 +234,11 @@ const char* CSDL::GetHint(const char* name)
     return SDL_GetHint(name);
 }
 
+bool CSDL::SetHint(const char* name, const char* value)
+{
+    return SDL_SetHint(name, value) == SDL_TRUE;
+}
+
 bool CSDL::IsTextInputActive()
 {
     return SDL_IsTextInputActive() == SDL_TRUE;
@@ -242,4 +247,75 @@ bool CSDL::IsTextInputActive()
 void CSDL::StartTextInput()
 {
     SDL_StartTextInput();
+}
+
+std::string CSDL::GetBasePath()
+{
+    char* path = SDL_GetBasePath();
+    if (path == nullptr)
+        return std::string();
+    std::string copy = path;
+    SDL_free(path);
+    return copy;
+}
+
+std::int32_t CSDL::InitSubSystem(std::uint32_t flags)
+{
+    return SDL_InitSubSystem(flags);
+}
+
+void CSDL::QuitSubSystem(std::uint32_t flags)
+{
+    SDL_QuitSubSystem(flags);
+}
+
+const char* CSDL::GetError()
+{
+    return SDL_GetError();
+}
+
+SDL_RWops* CSDL::RWFromConstMem(const void* memory, std::int32_t size)
+{
+    return SDL_RWFromConstMem(memory, size);
+}
+
+std::int32_t CSDL::NumJoysticks()
+{
+    return SDL_NumJoysticks();
+}
+
+bool CSDL::IsGameController(std::int32_t index)
+{
+    return SDL_IsGameController(index) == SDL_TRUE;
+}
+
+SDL_GameController* CSDL::GameControllerOpen(std::int32_t index)
+{
+    return SDL_GameControllerOpen(index);
+}
+
+void CSDL::GameControllerClose(SDL_GameController* controller)
+{
+    SDL_GameControllerClose(controller);
+}
+
+SDL_Joystick* CSDL::GameControllerGetJoystick(SDL_GameController* controller)
+{
+    return SDL_GameControllerGetJoystick(controller);
+}
+
+std::int32_t CSDL::JoystickInstanceID(SDL_Joystick* joystick)
+{
+    return SDL_JoystickInstanceID(joystick);
+}
+
+std::int16_t CSDL::GameControllerGetAxis(SDL_GameController* controller,
+                                         SDL_GameControllerAxis axis)
+{
+    return SDL_GameControllerGetAxis(controller, axis);
+}
+
+bool CSDL::GameControllerGetButton(SDL_GameController* controller, SDL_GameControllerButton button)
+{
+    return SDL_GameControllerGetButton(controller, button) != 0;
 }

@@ -14,8 +14,8 @@
 #   bash scripts/build.sh TARGET
 #   bash scripts/build.sh --version    prints the version, nothing else
 #
-# Installs what is missing (scripts/lib/targets.sh names it). SDL2 for Windows
-# and the web is built from Debian's source once, into the cache
+# Installs what is missing (scripts/lib/targets.sh names it). SDL2 and
+# SDL2_mixer for Windows and the web are built from Debian's source once, into the cache
 # (GLOWFIELD_CACHE, default ~/.cache/glowfield), and reused while Debian's
 # SDL2 stays the same. The build folder is the preset's: build/dist,
 # build/dist-arm64, build/windows (its tests included) or build/web.
@@ -53,7 +53,9 @@ configure=()
 if [ -n "${glowfield_sdl2_dir[$target]+set}" ]; then
   source scripts/lib/sdl2-source.sh
   sdl2_build_cached "$target"
-  configure+=(-DSDL2_DIR="$glowfield_cache/${glowfield_sdl2_dir[$target]}/lib/cmake/SDL2")
+  sdl2_mixer_build_cached "$target"
+  configure+=(-DSDL2_DIR="$glowfield_cache/${glowfield_sdl2_dir[$target]}/lib/cmake/SDL2"
+    -DSDL2_mixer_DIR="$glowfield_cache/${glowfield_sdl2_mixer_dir[$target]}/lib/cmake/SDL2_mixer")
 fi
 
 t=$(date +%s)

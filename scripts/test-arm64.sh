@@ -51,9 +51,9 @@ programs_check() {
     [ "$machine" = AArch64 ] || { log "$f: machine '$machine', expected AArch64"; status=1; }
     for lib in $("$triple-readelf" -d "$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
       case "$lib" in
-        libSDL2-2.0.so.0 | libstdc++.so.6 | libm.so.6 | libgcc_s.so.1 | libc.so.6) ;;
+        libSDL2-2.0.so.0 | libSDL2_mixer-2.0.so.0 | libstdc++.so.6 | libm.so.6 | libgcc_s.so.1 | libc.so.6) ;;
         *)
-          log "$f needs $lib, beyond SDL2 and the C and C++ runtimes"
+          log "$f needs $lib, beyond SDL2, SDL2_mixer and the C and C++ runtimes"
           status=1
           ;;
       esac
@@ -63,7 +63,7 @@ programs_check() {
 }
 status=0
 programs_check || status=$?
-[ "$status" -ne 0 ] || log "the tarball's programs: AArch64, needing SDL2 and the C and C++ runtimes alone"
+[ "$status" -ne 0 ] || log "the tarball's programs: AArch64, needing SDL2, SDL2_mixer and the C and C++ runtimes alone"
 tally_check "$status"
 
 # --- 2. the test suite under the emulator ---------------------------------------------

@@ -87,7 +87,8 @@ expected_files() {
   example_names | sed 's|^|bin/glowfield-|'
   printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
     "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/libglowfield_image.a" \
-    "$libdir/libglowfield_draw.a" "$libdir/libglowfield_files.a" "$libdir/pkgconfig/glowfield.pc"
+    "$libdir/libglowfield_draw.a" "$libdir/libglowfield_files.a" "$libdir/libglowfield_audio.a" \
+    "$libdir/pkgconfig/glowfield.pc" share/glowfield/sounds/saved.wav
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release GlowfieldWebPage GlowfieldReplay; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
@@ -143,7 +144,7 @@ only_the_framework() {
   local b=$1 built
   built=$(ninja -C "$b" -t targets all | sed -n 's/^\([^:]*\): CXX_\(EXECUTABLE\|STATIC_LIBRARY\)_LINKER.*/\1/p' |
     sed 's|.*/||' | sort | tr '\n' ' ')
-  [ "$built" = "libglowfield_draw.a libglowfield_files.a libglowfield_geometry.a libglowfield_image.a libglowfield_platform.a starter " ] ||
+  [ "$built" = "libglowfield_audio.a libglowfield_draw.a libglowfield_files.a libglowfield_geometry.a libglowfield_image.a libglowfield_platform.a starter " ] ||
     { log "$b builds: $built"; return 1; }
   local tests
   tests=$(ctest --test-dir "$b" -N | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
@@ -277,9 +278,9 @@ else
     tally_junit "$tmp/junit-deb.xml"
     dpkg -L glowfield >"$tmp/dpkg-glowfield"
     examples=$(example_names | paste -sd '|')
-    check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages and /usr/share/doc/glowfield" \
+    check "dpkg -L glowfield: nothing outside /usr/bin, its manual pages, /usr/share/doc/glowfield and life's chime" \
       only_lines_matching "$tmp/dpkg-glowfield" \
-      "/\.|/usr|/usr/bin|/usr/bin/glowfield(-($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(-($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz|docs|docs/[a-z0-9-]+\.(md|png)))?"
+      "/\.|/usr|/usr/bin|/usr/bin/glowfield(-($examples))?|/usr/share|/usr/share/man|/usr/share/man/man1|/usr/share/man/man1/glowfield(-($examples))?\.1\.gz|/usr/share/doc|/usr/share/doc/glowfield(/(README\.md|LICENSE|copyright|changelog\.gz|docs|docs/[a-z0-9-]+\.(md|png)))?|/usr/share/glowfield(/sounds(/saved\.wav)?)?"
   fi
 
   installed_debs=(glowfield libglowfield-dev)
@@ -287,7 +288,7 @@ else
     dpkg -L libglowfield-dev >"$tmp/dpkg-dev"
     check "dpkg -L libglowfield-dev: nothing outside its include, lib and doc folders" \
       only_lines_matching "$tmp/dpkg-dev" \
-      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry|image|draw|files)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
+      "/\.|/usr|/usr/include|/usr/include/glowfield(/[a-z0-9_]+\.h)?|/usr/lib|/usr/$libdir|/usr/$libdir/libglowfield_(platform|geometry|image|draw|files|audio)\.a|/usr/$libdir/cmake|/usr/$libdir/cmake/Glowfield(/Glowfield[A-Za-z-]+\.cmake)?|/usr/$libdir/pkgconfig(/glowfield\.pc)?|/usr/share|/usr/share/doc|/usr/share/doc/libglowfield-dev(/(copyright|changelog\.gz))?"
     if passes "starter configured and built against the packaged framework in /usr" consumer system; then
       check "the package in /usr was the one found" \
         grep -qxF "Glowfield_DIR:PATH=/usr/$libdir/cmake/Glowfield" "$tmp/build-system/CMakeCache.txt"

@@ -62,6 +62,7 @@ zip_check() {
   for f in glowfield.exe SDL2.dll README.txt sdk/lib/cmake/Glowfield/GlowfieldConfig.cmake \
     sdk/lib/libglowfield_platform.a sdk/lib/libglowfield_draw.a sdk/include/glowfield/screen.h \
     sdk/lib/cmake/SDL2/SDL2Config.cmake sdk/bin/SDL2.dll sdk/starter/CMakeLists.txt \
+    SDL2_mixer.dll sdk/bin/SDL2_mixer.dll sdk/lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake \
     sdk/mingw-w64-x86_64.cmake; do
     [ -f "$unpacked/$f" ] || { log "the zip has no $f"; return 1; }
   done

@@ -26,9 +26,11 @@
 // <glowfield/circle.h>, <glowfield/triangle.h>, <glowfield/text.h>,
 // <glowfield/image.h>, ...
 
+#include <glowfield/audio.h>
 #include <glowfield/circle.h>
 #include <glowfield/color.h>
 #include <glowfield/frame_meter.h>
+#include <glowfield/gamepad.h>
 #include <glowfield/image.h>
 #include <glowfield/input.h>
 #include <glowfield/random.h>

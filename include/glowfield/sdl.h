@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 // The one door to SDL2. The checked wrappers end the process with a single
 // line on standard output when SDL2 reports a failure, so callers never see
@@ -42,8 +43,28 @@ public:
     std::uint64_t GetPerformanceFrequency();
     const char* GetCurrentVideoDriver();
     const char* GetHint(const char* name);
+    bool SetHint(const char* name, const char* value);
     bool IsTextInputActive();
     void StartTextInput();
+    // Sound and gamepads start only when a game first uses them; their
+    // failures are not fatal (a game runs on silent, or without gamepads),
+    // so these are not checked here.
+    // The folder the program runs from, ending in its separator ("" when
+    // SDL2 cannot tell), for files installed beside it. SDL2's copy is
+    // freed here.
+    std::string GetBasePath();
+    std::int32_t InitSubSystem(std::uint32_t flags);
+    void QuitSubSystem(std::uint32_t flags);
+    const char* GetError();
+    SDL_RWops* RWFromConstMem(const void* memory, std::int32_t size);
+    std::int32_t NumJoysticks();
+    bool IsGameController(std::int32_t index);
+    SDL_GameController* GameControllerOpen(std::int32_t index);
+    void GameControllerClose(SDL_GameController* controller);
+    SDL_Joystick* GameControllerGetJoystick(SDL_GameController* controller);
+    std::int32_t JoystickInstanceID(SDL_Joystick* joystick);
+    std::int16_t GameControllerGetAxis(SDL_GameController* controller, SDL_GameControllerAxis axis);
+    bool GameControllerGetButton(SDL_GameController* controller, SDL_GameControllerButton button);
 
     // Prints "Error in <name> : <SDL2's error text>" and exits with status 1.
     [[noreturn]] void Fatal(const char* name);

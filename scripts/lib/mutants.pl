@@ -73,7 +73,7 @@ use POSIX qw(_exit);
 # The CI sample: its size sets the stage's time (docs/testing.md has it).
 my $kSample = 60;
 my $kSeed = 'glowfield';
-my @kProductDirs = ('app', 'platform', 'geometry', 'image', 'draw', 'include/glowfield');
+my @kProductDirs = ('app', 'platform', 'geometry', 'image', 'draw', 'audio', 'include/glowfield');
 my $kEquivalents = 'scripts/mutants-equivalent.txt';
 
 my @kOperators = qw(<<= >>= -> ++ -- << >> <= >= == != && || += -= *= /= %= &= |= ^= ::);

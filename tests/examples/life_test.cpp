@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <set>
 #include <string>
 #include <thread>
@@ -41,8 +44,13 @@ Cells CellsOf(const WindowImage& capture)
 
 class Life {
 public:
-    explicit Life(const std::string& board = "board.png")
-        : board_(dir_.File(board)), window_("Glowfield life", {GLOWFIELD_EXAMPLE_LIFE_PATH, board_})
+    // Its sound goes to SDL2's disk driver, into a file of its own, or
+    // where its standard error is read, to its dummy driver (the disk driver
+    // announces itself there).
+    explicit Life(const std::string& board = "board.png", const char* audio = "disk")
+        : board_(dir_.File(board)), audio_(dir_.File("audio.raw")),
+          window_("Glowfield life", {GLOWFIELD_EXAMPLE_LIFE_PATH, board_},
+                  {{"SDL_AUDIODRIVER", audio}, {"SDL_DISKAUDIOFILE", audio_}})
     {
     }
 
@@ -78,10 +86,13 @@ public:
     }
     ExampleWindow& Window() { return window_; }
     const std::string& Board() const { return board_; }
+    // The sound played so far, 16-bit stereo frames (whole once it has ended).
+    std::string Recording() const { return ReadFile(audio_); }
 
 private:
     TempDir dir_;
     std::string board_;
+    std::string audio_;
     ExampleWindow window_;
 };
 
@@ -213,7 +224,7 @@ TEST(LifeExample, SpaceRunsTheGameAtTheSpeedTheWheelSets)
 
 TEST(LifeExample, AFailedSaveSaysWhyAndTheGameGoesOn)
 {
-    Life life("missing/board.png"); // a folder that does not exist
+    Life life("missing/board.png", "dummy"); // a folder that does not exist
     ASSERT_EQ(life.WaitFor({}), "");
     ASSERT_EQ(life.Click(3, 4, 1, {{3, 4}}), "");
     life.Window().Xdotool({"key", "s"});
@@ -224,6 +235,47 @@ TEST(LifeExample, AFailedSaveSaysWhyAndTheGameGoesOn)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "cannot write '" + life.Board() + "': No such file or directory\n");
+}
+
+// The chime is sounds/saved.wav: 0.2 s of two notes at 0.4 of full scale.
+TEST(LifeExample, SavingPlaysTheChimeFromItsFile)
+{
+    Life life;
+    ASSERT_EQ(life.WaitFor({}), "");
+    life.Window().Xdotool({"key", "s"});
+    CImage saved;
+    std::string error;
+    const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
+    while (!saved.LoadPng(life.Board().c_str(), &error) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(saved.Width(), kWidth) << error;
+    // Time for the chime to play out before the end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const ProcessResult result = life.Window().Escape();
+    ASSERT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "saved " + life.Board() + "\n");
+
+    const std::string raw = life.Recording();
+    const std::size_t samples = raw.size() / 2;
+    std::size_t first = samples, last = 0;
+    int peak = 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const int v = static_cast<std::int16_t>(static_cast<unsigned char>(raw[2 * i]) |
+                                                static_cast<unsigned char>(raw[2 * i + 1]) << 8);
+        if (v != 0) {
+            first = std::min(first, i);
+            last = i;
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    ASSERT_LT(first, samples) << "no sound in " << samples / 2 << " frames";
+    // 44.1 kHz stereo: the chime's frames, its fades' silent ends aside.
+    const double seconds = static_cast<double>(last - first) / 2 / 44100;
+    EXPECT_GT(seconds, 0.17);
+    EXPECT_LT(seconds, 0.21);
+    EXPECT_NEAR(peak, 0.4 * 32767, 0.05 * 32767);
 }
 
 } // namespace

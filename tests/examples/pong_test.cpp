@@ -4,7 +4,10 @@
 // included, compared after every point.
 
 #include "tests/examples/example_window.h"
+#include "tests/harness/files.h"
 #include <glowfield/glowfield.h>
+
+#include "audio/tone.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +71,10 @@ std::string Differences(const CImage& expected, const WindowImage& capture)
 
 class Pong {
 public:
-    Pong() : window_("Glowfield pong", {GLOWFIELD_EXAMPLE_PONG_PATH}) {}
+    explicit Pong(Env env = {})
+        : window_("Glowfield pong", {GLOWFIELD_EXAMPLE_PONG_PATH}, std::move(env))
+    {
+    }
 
     // A rally and the paddles' way to the edge take the frames they take,
     // however slowly the frames come: the wait ends on a screen that stands
@@ -142,6 +148,63 @@ TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
     ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, kHeight - kPaddleHeight, 0, 0}), "");
     pong.Window().Xdotool({"keyup", "s", "keyup", "Down"});
     ExpectCleanExit(pong.Window().Escape());
+}
+
+// The game's tones.
+const CTone kPaddleTone{CTone::kSquare, 660.0f, 0.05f, 0.3f, 0.002f, 0.02f};
+const CTone kPointTone{CTone::kSquare, 220.0f, 0.25f, 0.3f, 0.005f, 0.1f};
+
+// Where the tone's samples stand whole in the recording of 16-bit stereo
+// frames, or -1.
+long Find(const std::string& recording, const CTone& tone)
+{
+    const std::vector<std::int16_t> want = SynthesizeTone(tone, CAudio::kSampleRate);
+    const std::size_t n = recording.size() / 2;
+    auto at = [&](std::size_t i) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(recording[2 * i]) |
+                                         static_cast<unsigned char>(recording[2 * i + 1]) << 8);
+    };
+    // The tone starts from silence: look from its first loud sample.
+    std::size_t lead = 0;
+    while (lead < want.size() && want[lead] == 0)
+        ++lead;
+    for (std::size_t start = 0; start + want.size() <= n; start += 2) {
+        if (at(start + lead) != want[lead])
+            continue;
+        std::size_t i = 0;
+        while (i < want.size() && at(start + i) == want[i])
+            ++i;
+        if (i == want.size())
+            return static_cast<long>(start / 2);
+    }
+    return -1;
+}
+
+TEST(PongExample, BeepsAtAPaddleAndAtAPoint)
+{
+    TempDir dir;
+    const std::string raw = dir.File("pong.raw");
+    Pong pong({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
+    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
+    // The first serve goes past the right paddle: the point's tone.
+    pong.Window().Xdotool({"key", "space"});
+    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
+    // With the paddles at the top the second goes into the left paddle:
+    // the paddle's tone, then past the right one, a point again.
+    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
+    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
+    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
+    pong.Window().Xdotool({"key", "space"});
+    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
+    ExpectCleanExit(pong.Window().Escape());
+
+    const std::string recording = ReadFile(raw);
+    ASSERT_GT(recording.size(), 4u * CAudio::kSampleRate) << "under a second recorded";
+    const long point = Find(recording, kPointTone);
+    const long paddle = Find(recording, kPaddleTone);
+    EXPECT_GE(point, 0) << "no point tone";
+    EXPECT_GE(paddle, 0) << "no paddle tone";
+    EXPECT_LT(point, paddle) << "the first point comes before the paddle";
 }
 
 } // namespace

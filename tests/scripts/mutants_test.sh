@@ -31,13 +31,13 @@ if [ "${1:-}" = --tree ]; then
   list_in "$root" --list --all
   [ "$status" -eq 0 ] || fail "the plan of this tree failed ($status): $(cat "$work/err")"
   grep 'stale' "$work/err" && fail "stale equivalents in scripts/mutants-equivalent.txt"
-  for dir in app platform geometry image draw include/glowfield; do
+  for dir in app platform geometry image draw audio include/glowfield; do
     files | grep -q "^$dir/[^/]*$" || fail "no mutant of $dir/"
   done
   files | grep -q '^include/glowfield/input\.h$' || fail "the public header input.h is not mutated"
   files | grep -q '^include/glowfield/keys\.h$' && fail "the key codes of keys.h are mutated"
   statements | grep -q 'kPrintable' && fail "the font's glyph table is mutated"
-  files | grep -v -E '^(app|platform|geometry|image|draw|include/glowfield)/' |
+  files | grep -v -E '^(app|platform|geometry|image|draw|audio|include/glowfield)/' |
     sed 's/^/outside the product: /' | grep . && fail "mutants outside the product folders"
   [ "$failures" -eq 0 ] && echo "mutants.sh: this tree's plan is sound ($(tail -n 1 "$work/err"))"
   [ "$failures" -eq 0 ]

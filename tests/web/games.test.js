@@ -232,6 +232,34 @@ describe("pong", () => {
   });
 });
 
+describe("pong's sound", () => {
+  it("starts with the page's first click, and the game plays on the keys without a gamepad", async () => {
+    const { page, errors } = await openGame("pong", 640, 480);
+    await waitFor(page, pongWaiting(PONG.middle, PONG.middle, 0, 0), PONG.scale);
+    // SDL2 keeps its Web Audio context on the module. A desktop browser holds
+    // it until the user does something on the page; headless Chromium lets
+    // pages play at once, so the test holds it as they would.
+    const state = () =>
+      page.evaluate(() => {
+        const audio = window.Module.SDL2 && window.Module.SDL2.audioContext;
+        return audio ? audio.state : "no audio context";
+      });
+    assert.notEqual(await state(), "no audio context");
+    await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+    assert.equal(await state(), "suspended", "held before the first click");
+    await page.mouse.click(320, 240);
+    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running",
+      { timeout: TIMEOUT_MS });
+    const keys = await keyboard(page);
+    await keys.press("space");
+    await waitFor(page, pongWaiting(PONG.middle, PONG.middle, 1, 0), PONG.scale);
+    await keys.down("escape");
+    assert.equal(await exitStatusOf(page), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
 async function exitStatusOf(page) {
   await page.waitForFunction(() => document.body.dataset.exitStatus !== undefined);
   return Number(await page.evaluate(() => document.body.dataset.exitStatus));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows programs as built: console programs (PE subsystem 3), whose
 # entry comes from SDL2main (which calls their main, renamed SDL_main by
-# SDL_main.h), and which need no DLL beyond SDL2.dll and Windows' own; the
-# same for SDL2.dll itself.
+# SDL_main.h), and which need no DLL beyond SDL2.dll, SDL2_mixer.dll and
+# Windows' own; the same for those two DLLs.
 #
 #   programs_test.sh OBJDUMP NM PROGRAM.exe... -- DLL...
 set -uo pipefail
@@ -15,7 +15,7 @@ imports_only_windows() {
   local dll
   for dll in $("$objdump" -p "$1" | awk '/DLL Name:/ {print $3}'); do
     case "${dll,,}" in
-      sdl2.dll | kernel32.dll | user32.dll | gdi32.dll | winmm.dll | imm32.dll | ole32.dll | \
+      sdl2.dll | sdl2_mixer.dll | kernel32.dll | user32.dll | gdi32.dll | winmm.dll | imm32.dll | ole32.dll | \
         oleaut32.dll | version.dll | advapi32.dll | setupapi.dll | shell32.dll | msvcrt.dll) ;;
       *) fail "${1##*/} needs $dll, which Windows does not have" ;;
     esac
