@@ -9,6 +9,7 @@
 #include "draw/circle_paths.h"
 #include "draw/text_cells.h"
 #include <glowfield/circle.h>
+#include <glowfield/font.h>
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
 #include <glowfield/text.h>
@@ -157,6 +158,39 @@ std::function<void()> CircleRows(bool fill, std::int64_t c, std::int64_t r)
     };
 }
 
+// TrueType text of 100 characters, its glyphs already in the cache, beside
+// blending its covered pixels from a list made by drawing it once.
+void AddTrueTypeText()
+{
+    static CFont font;
+    std::string error;
+    if (!font.LoadTrueType(GLOWFIELD_BENCH_FONT, 16, &error)) {
+        std::printf("TrueType text left out: %s\n", error.c_str());
+        return;
+    }
+    // Drawn once in white on black, each pixel's red is its coverage.
+    std::vector<std::int64_t> at;
+    std::vector<std::uint8_t> coverage;
+    {
+        Frame frame;
+        DrawText(font, 10, 10, HundredCharacters(), CColor(255, 255, 255, 255));
+        for (std::int64_t i = 0; i < std::int64_t{kSize} * kSize; ++i)
+            if ((frame.Words()[i] & 0xFFu) != 0) {
+                at.push_back(i);
+                coverage.push_back(static_cast<std::uint8_t>(frame.Words()[i] & 0xFFu));
+            }
+    }
+    const CColor colour(0x20, 0x80, 0xE0, 0xC0);
+    const std::string name = "DrawText/TrueType 16px/100chars";
+    Cases().push_back(
+        {name, static_cast<std::int64_t>(at.size()), "blend its coverage", "<= 2", false});
+    Register(name, [colour](Frame&) { DrawText(font, 10, 10, HundredCharacters(), colour); });
+    Register("Floor/" + name, [at, coverage, colour](Frame& frame) {
+        BlendCoverageFloor(frame.Words(), at.data(), coverage.data(),
+                           static_cast<std::int64_t>(at.size()), colour.Packed());
+    });
+}
+
 void RegisterAll()
 {
     const std::int32_t c = kSize / 2;
@@ -174,6 +208,7 @@ void RegisterAll()
     AddShape(
         "DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }, false, "<= 2",
         [] { glyphs::DrawPlain(draw::ScreenSurface(), 10, 10, HundredCharacters(), kWord); });
+    AddTrueTypeText();
     // Clipped: circles and triangles reaching a billion pixels out.
     const std::int32_t far = 1000000000;
     AddShape(

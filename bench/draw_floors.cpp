@@ -35,3 +35,20 @@ void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint3
             dst[i] = out;
         }
 }
+
+void BlendCoverageFloor(std::uint32_t* words, const std::int64_t* at, const std::uint8_t* coverage,
+                        std::int64_t count, std::uint32_t word)
+{
+    const std::uint32_t alpha = word >> 24;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint32_t a = (coverage[i] * alpha + 127u) / 255u;
+        const std::uint32_t d = words[at[i]];
+        std::uint32_t out = 0;
+        for (unsigned shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t sv = shift == 24 ? 255u : (word >> shift) & 255u;
+            const std::uint32_t dv = (d >> shift) & 255u;
+            out |= ((sv * a + dv * (255u - a) + 127u) / 255u) << shift;
+        }
+        words[at[i]] = out;
+    }
+}

@@ -27,3 +27,9 @@ void CopyRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32
 // 255.
 void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
                     std::int64_t srcStride, std::int64_t rows, std::int64_t columns);
+
+// Blends `word`'s colour over `count` pixels, pixel at[i] with coverage
+// coverage[i], as text in a font of the game's own is blended
+// (<glowfield/font.h>): a = (c * A + 127) / 255, then the blend above.
+void BlendCoverageFloor(std::uint32_t* words, const std::int64_t* at, const std::uint8_t* coverage,
+                        std::int64_t count, std::uint32_t word);

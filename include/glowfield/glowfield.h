@@ -28,6 +28,7 @@
 
 #include <glowfield/circle.h>
 #include <glowfield/color.h>
+#include <glowfield/font.h>
 #include <glowfield/frame_meter.h>
 #include <glowfield/image.h>
 #include <glowfield/input.h>

@@ -11,8 +11,9 @@ declare -gA glowfield_packages=(
   # every target.
   [linux]="cmake ninja-build g++ pkg-config libsdl2-dev libstb-dev"
   # GoogleTest and Google Benchmark; a real X server for the window tests
-  # and tools to look at it and to click; Valgrind for the memory checks.
-  [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
+  # and tools to look at it and to click; Valgrind for the memory checks;
+  # a TrueType font (DejaVu Sans) for the font tests.
+  [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
     libx11-dev libgl1-mesa-dri valgrind"
   # CPack's Debian packages take their Depends from dpkg-shlibdeps (dpkg-dev,
   # file); lintian checks them.
