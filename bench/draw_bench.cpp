@@ -12,16 +12,20 @@
 #include <glowfield/font.h>
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
+#include <glowfield/sprite.h>
 #include <glowfield/text.h>
 #include <glowfield/triangle.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -191,6 +195,63 @@ void AddTrueTypeText()
     });
 }
 
+// A 64 x 64 sprite turned by an arbitrary angle, beside a plain loop doing
+// the same inverse mapping over its box; mirrored, and scaled by 2, beside
+// copying its destination rows.
+void AddSprites()
+{
+    static const CImage sprite = RandomImage(64, 64);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.pixels.data());
+    const std::int32_t x = 200, y = 200;
+    const float angle = 0.3f;
+    CSpriteStyle turned;
+    turned.angle = angle;
+    turned.pivotX = turned.pivotY = 32;
+    // The box of the turned sprite, from its corners.
+    const double c = std::cos(double{angle}), s = std::sin(double{angle});
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (double qx : {0.0, 64.0})
+        for (double qy : {0.0, 64.0}) {
+            const double d[2] = {x + 32 + c * (qx - 32) - s * (qy - 32),
+                                 y + 32 + s * (qx - 32) + c * (qy - 32)};
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], d[k]);
+                hi[k] = std::max(hi[k], d[k]);
+            }
+        }
+    const auto left = static_cast<std::int64_t>(std::floor(lo[0]));
+    const auto top = static_cast<std::int64_t>(std::floor(lo[1]));
+    const auto right = static_cast<std::int64_t>(std::ceil(hi[0])) + 1;
+    const auto bottom = static_cast<std::int64_t>(std::ceil(hi[1])) + 1;
+    const std::string rotated = "DrawSprite/64x64 turned 0.3";
+    Cases().push_back({rotated, 64 * 64, "inverse-map loop", "<= 1.5", false});
+    Register(rotated, [turned](Frame&) { DrawSprite(200, 200, sprite, turned); });
+    Register("Floor/" + rotated, [=](Frame& frame) {
+        InverseMapFloor(frame.Words(), kSize, left, top, right, bottom, src, 64, 64, x, y, 32, 32,
+                        c, s);
+    });
+
+    CSpriteStyle mirrored;
+    mirrored.flipX = true;
+    CSpriteStyle doubled;
+    doubled.scale = 2;
+    static const CImage big = RandomImage(128, 128);
+    const auto* bigSrc = reinterpret_cast<const std::uint32_t*>(big.pixels.data());
+    for (const auto& [name, style, side, rows] :
+         {std::tuple<std::string, CSpriteStyle, std::int64_t, const std::uint32_t*>{
+              "DrawSprite/64x64 mirrored", mirrored, 64, src},
+          {"DrawSprite/64x64 scaled 2", doubled, 128, bigSrc}}) {
+        Cases().push_back({name, side * side, "memcpy rows", "<= 1.3", false});
+        const CSpriteStyle st = style;
+        Register(name, [st](Frame&) { DrawSprite(200, 200, sprite, st); });
+        const std::int64_t n = side;
+        const std::uint32_t* from = rows;
+        Register("Floor/" + name, [n, from](Frame& frame) {
+            CopyRowsFloor(frame.Words() + 200 * kSize + 200, kSize, from, n, n, n);
+        });
+    }
+}
+
 void RegisterAll()
 {
     const std::int32_t c = kSize / 2;
@@ -209,6 +270,7 @@ void RegisterAll()
         "DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }, false, "<= 2",
         [] { glyphs::DrawPlain(draw::ScreenSurface(), 10, 10, HundredCharacters(), kWord); });
     AddTrueTypeText();
+    AddSprites();
     // Clipped: circles and triangles reaching a billion pixels out.
     const std::int32_t far = 1000000000;
     AddShape(

@@ -1,6 +1,7 @@
 #include "bench/draw_floors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void StoreSpansFloor(std::uint32_t* words, const Span* spans, std::int64_t count,
@@ -51,4 +52,24 @@ void BlendCoverageFloor(std::uint32_t* words, const std::int64_t* at, const std:
         }
         words[at[i]] = out;
     }
+}
+
+void InverseMapFloor(std::uint32_t* dst, std::int64_t dstStride, std::int64_t left,
+                     std::int64_t top, std::int64_t right, std::int64_t bottom,
+                     const std::uint32_t* src, std::int64_t w, std::int64_t h, double x, double y,
+                     double px, double py, double c, double s)
+{
+    const double fw = static_cast<double>(w);
+    const double fh = static_cast<double>(h);
+    for (std::int64_t ty = top; ty < bottom; ++ty)
+        for (std::int64_t tx = left; tx < right; ++tx) {
+            const double dx = static_cast<double>(tx) + (0.5 - x - px);
+            const double dy = static_cast<double>(ty) + (0.5 - y - py);
+            const double qx = px + c * dx + s * dy;
+            const double qy = py - s * dx + c * dy;
+            if (qx >= 0 && qx < fw && qy >= 0 && qy < fh)
+                // Inside, both are positive: truncation is the floor.
+                dst[ty * dstStride + tx] = src[static_cast<std::int64_t>(qy * fh / fh) * w +
+                                               static_cast<std::int64_t>(qx * fw / fw)];
+        }
 }

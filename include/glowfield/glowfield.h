@@ -34,6 +34,7 @@
 #include <glowfield/input.h>
 #include <glowfield/raster.h>
 #include <glowfield/screen.h>
+#include <glowfield/sprite.h>
 #include <glowfield/text.h>
 #include <glowfield/triangle.h>
 #include <glowfield/vector2.h>
