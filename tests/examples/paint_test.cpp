@@ -469,6 +469,37 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     ExpectCleanExit(run.Wait());
 }
 
+// Text beyond ASCII, typed as the keyboard sends it (UTF-8 through
+// TextTyped), shows as its own glyphs, one character each; Backspace takes
+// back a whole character, all its bytes.
+TEST(PaintExample, NonAsciiTextShowsAsItsOwnGlyphs)
+{
+    TempDir dir;
+    PaintRun run({dir.File("picture.png")});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    run.Key("x");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
+    const Point caret = {120, 90};
+    run.MoveTo(caret);
+    run.Click(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(caret.x, caret.y + 7, kCursor)), "");
+    // One character at a time, slowly: xdotool maps each one beyond ASCII
+    // to a spare key code, sends it and maps the code back, and the program
+    // reads the key only while the mapping stands.
+    std::string line;
+    for (const char* c : {"Z", "o", "\xC3\xA9", " ", "\xC5\x82", "\xC3\xB3", "d", "\xC5\xBA", " ",
+                          "\xC3\x9F", "\xC5\x91"}) {
+        run.Xdotool({"type", "--delay", "150", c});
+        line += c;
+        ASSERT_EQ(run.WaitFor(Typed(caret, line)), "") << line;
+    }
+    run.Key("BackSpace");
+    ASSERT_EQ(run.WaitFor(Typed(caret, "Zo\xC3\xA9 \xC5\x82\xC3\xB3\x64\xC5\xBA \xC3\x9F")), "");
+    run.Key("Escape");
+    run.Key("Escape");
+    ExpectCleanExit(run.Wait());
+}
+
 // Backspaces typed faster than the frames come each take a character back:
 // the program is held while two go to it, so the frame after gets both.
 TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
