@@ -11,6 +11,7 @@
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
 #include <glowfield/color.h>
+#include <glowfield/font.h>
 #include <glowfield/image.h>
 #include <glowfield/text.h>
 #include <glowfield/triangle.h>
@@ -40,6 +41,7 @@ constexpr int kStatusX = 22;
 constexpr int kStatusY = kCanvasHeight + 3 + 8 + 2;
 const CColor kPaper(255, 255, 255, 255);
 const CColor kBar(40, 42, 54, 255);
+const CColor kHelpText(150, 155, 175, 255);
 const CColor kStatusText(235, 235, 240, 255);
 const CColor kCursor(128, 128, 128, 255);
 // The colours of some of the digit keys.
@@ -527,6 +529,57 @@ TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
     run.Key("Escape");
     ExpectCleanExit(run.Wait());
 }
+
+#ifdef GLOWFIELD_EXAMPLE_FONT
+// The line of keys is in the TrueType font shipped beside the program,
+// pixel for pixel as the framework draws it into the panel it is kept in;
+// without the font, it is in the built-in font and the reason is printed.
+TEST(PaintExample, TheKeysAreInTheShippedTrueTypeFontOrSayWhyNot)
+{
+    const char* help =
+        "B brush \xC2\xB7 N line \xC2\xB7 R rectangle \xC2\xB7 T triangle \xC2\xB7 X text "
+        "\xC2\xB7 1\xE2\x80\x93"
+        "9, 0 colour \xC2\xB7 wheel: size \xC2\xB7 C clear \xC2\xB7 S save "
+        "\xC2\xB7 L load \xC2\xB7 Esc quits";
+    CFont font;
+    std::string error;
+    ASSERT_TRUE(font.LoadTrueType(GLOWFIELD_EXAMPLE_FONT, 12, &error)) << error;
+    CImage panel(kWidth - 8, 11, kBar);
+    DrawText(panel, font, 0, 0, help, kHelpText);
+    {
+        TempDir dir;
+        PaintRun run({dir.File("picture.png")});
+        ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+        const WindowImage shown = run.Shown();
+        std::string wrong;
+        int grey = 0; // pixels between the bar and the ink: antialiased
+        for (std::int32_t y = 0; y < panel.height; ++y)
+            for (std::int32_t x = 0; x < panel.width; ++x) {
+                const CColor p = panel.GetPixel(x, y);
+                const std::uint32_t want = Rgb(p);
+                grey += p.Packed() != kBar.Packed() && p.Packed() != kHelpText.Packed() ? 1 : 0;
+                if (shown.At(4 + x, kCanvasHeight + 1 + y) != want && wrong.empty())
+                    wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_EQ("", wrong);
+        EXPECT_GT(grey, 100);
+        run.Key("Escape");
+        const ProcessResult result = run.Wait();
+        EXPECT_EQ(result.err, "");
+    }
+    TempDir dir;
+    const std::string missing = dir.File("missing.ttf");
+    PaintRun run({dir.File("picture.png")}, Env{{"GLOWFIELD_PAINT_FONT", missing}});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    EXPECT_EQ(ReadText(run.Shown(), 4, kCanvasHeight + 3, 20, kHelpText, kBar),
+              "B brush  N line  R r");
+    run.Key("Escape");
+    const ProcessResult result = run.Wait();
+    EXPECT_EQ(result.err, "glowfield-paint: cannot open '" + missing +
+                              "': No such file or directory; the keys are shown in the built-in "
+                              "font\n");
+}
+#endif
 
 // A load that fails leaves the canvas as it was, says why on the bar and on
 // standard error, and the program goes on.
