@@ -217,10 +217,15 @@ Rowing RowingOf(const std::vector<Coord>& index)
     while (lead + repeat < n &&
            index[static_cast<std::size_t>(lead + repeat)] == index[static_cast<std::size_t>(lead)])
         ++repeat;
-    for (Coord i = lead; i < n; ++i)
-        if (index[static_cast<std::size_t>(i)] !=
-            index[static_cast<std::size_t>(lead)] + (i - lead) / repeat)
+    Coord want = index[static_cast<std::size_t>(lead)];
+    for (Coord i = lead, run = 0; i < n; ++i) {
+        if (index[static_cast<std::size_t>(i)] != want)
             return {Rowing::kAny, 0, 0};
+        if (++run == repeat) {
+            run = 0;
+            ++want;
+        }
+    }
     if (lead > repeat)
         return {Rowing::kAny, 0, 0};
     return {Rowing::kRepeated, repeat, lead};
@@ -268,7 +273,16 @@ void CopyRow(CColor* row, const CColor* src, const std::vector<Coord>& index, co
         const CColor* from = src + index.front() + 1;
         const Coord whole = (n - r.lead) / r.repeat;
         if (r.repeat == 2) {
-            for (Coord k = 0; k < whole; ++k, i += 2) {
+            // Four source pixels to eight at a time: the compiler makes the
+            // loads one vector load and the doubling two unpacks.
+            Coord k = 0;
+            for (; k + 4 <= whole; k += 4, i += 8) {
+                const std::uint32_t w0 = WordAt(from + k), w1 = WordAt(from + k + 1),
+                                    w2 = WordAt(from + k + 2), w3 = WordAt(from + k + 3);
+                const std::uint32_t eight[8] = {w0, w0, w1, w1, w2, w2, w3, w3};
+                std::memcpy(static_cast<void*>(row + i), eight, sizeof eight);
+            }
+            for (; k < whole; ++k, i += 2) {
                 const std::uint32_t w = WordAt(from + k);
                 draw::StoreWord(row + i, w);
                 draw::StoreWord(row + i + 1, w);
