@@ -9,6 +9,10 @@ include(CMakePackageConfigHelpers)
 
 set(GLOWFIELD_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Glowfield" CACHE STRING
     "Where the CMake package goes, relative to the prefix")
+if(EMSCRIPTEN AND GLOWFIELD_IS_TOP_LEVEL)
+  # Inside the web zip's sdk/, wherever an older configure had it.
+  set(GLOWFIELD_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Glowfield")
+endif()
 set(glowfield_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/glowfield")
 
 # A cross build for Windows installs a self-contained kit (the Windows zip's
@@ -21,6 +25,27 @@ endif()
 option(GLOWFIELD_WINDOWS_SDK
   "Install SDL2's development files, the MinGW-w64 toolchain file and the starter with the framework"
   ${glowfield_sdk_default})
+# The web build installs the same kind of kit, the web zip's sdk/: SDL2 built
+# for Emscripten, the page template and glowfield_add_web_page, the starter.
+set(glowfield_sdk_default OFF)
+if(EMSCRIPTEN AND GLOWFIELD_IS_TOP_LEVEL)
+  set(glowfield_sdk_default ON)
+endif()
+option(GLOWFIELD_WEB_SDK
+  "Install SDL2's development files, the page template and the starter with the framework"
+  ${glowfield_sdk_default})
+# A package that carries its SDL2 takes that one (GlowfieldConfig.cmake).
+set(GLOWFIELD_SDL2_BESIDE OFF)
+if(GLOWFIELD_WINDOWS_SDK OR GLOWFIELD_WEB_SDK)
+  set(GLOWFIELD_SDL2_BESIDE ON)
+endif()
+# The Emscripten releases a web package works with: its libraries are LLVM
+# object files and Emscripten's system libraries and JavaScript runtime
+# change between releases, so by default only the one it was built with.
+set(GLOWFIELD_WEB_EMSCRIPTEN_OLDEST "${EMSCRIPTEN_VERSION}" CACHE STRING
+    "The oldest Emscripten the web package accepts")
+set(GLOWFIELD_WEB_EMSCRIPTEN_NEWEST "${EMSCRIPTEN_VERSION}" CACHE STRING
+    "The newest Emscripten the web package accepts")
 
 # --- the framework --------------------------------------------------------------
 install(TARGETS glowfield_platform glowfield_geometry glowfield_image glowfield_draw
@@ -43,18 +68,29 @@ endif()
 configure_package_config_file(cmake/GlowfieldConfig.cmake.in
   "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
   INSTALL_DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}")
+# The web package is for WebAssembly builds alone; GlowfieldConfig.cmake says
+# so to a build of another kind, which the version file's size check would
+# otherwise turn away with no word on why.
+set(glowfield_arch_independent "")
+if(GLOWFIELD_WEB_SDK)
+  set(glowfield_arch_independent ARCH_INDEPENDENT)
+endif()
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
-  COMPATIBILITY ${glowfield_compatibility})
+  COMPATIBILITY ${glowfield_compatibility} ${glowfield_arch_independent})
 install(FILES "${PROJECT_BINARY_DIR}/GlowfieldConfig.cmake"
               "${PROJECT_BINARY_DIR}/GlowfieldConfigVersion.cmake"
+              cmake/GlowfieldWebPage.cmake
   DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+if(EMSCRIPTEN)
+  install(FILES platform/web/page.html.in DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+endif()
 
 # pkg-config, for builds without CMake:
 #   g++ main.cpp $(pkg-config --cflags --libs glowfield)
 # The file finds the prefix from where it lies, so the tarball unpacked
 # anywhere works as the packages in /usr do. SDL2 comes through Requires,
 # with its entry library where it has one.
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   set(glowfield_pkgconfigdir "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
   file(RELATIVE_PATH glowfield_pc_to_prefix "/prefix/${glowfield_pkgconfigdir}" "/prefix")
   string(REGEX REPLACE "/$" "" glowfield_pc_to_prefix "${glowfield_pc_to_prefix}")
@@ -97,6 +133,42 @@ if(GLOWFIELD_WINDOWS_SDK)
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
   install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION sdk COMPONENT dev)
+  install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
+endif()
+
+# --- the arm64 toolchain file ---------------------------------------------------------
+# A cross build for arm64 Linux carries the toolchain file it was made with
+# beside its CMake package, so a program of one's own is cross-built against
+# the unpacked tarball with
+#   -DCMAKE_TOOLCHAIN_FILE=<tarball>/lib/aarch64-linux-gnu/cmake/Glowfield/aarch64-linux-gnu.cmake
+#   -DCMAKE_PREFIX_PATH=<tarball>
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  install(FILES cmake/aarch64-linux-gnu.cmake DESTINATION "${GLOWFIELD_INSTALL_CMAKEDIR}" COMPONENT dev)
+endif()
+
+# --- the web kit -------------------------------------------------------------------
+# The web zip's sdk/: the framework's static libraries for Emscripten beside
+# SDL2's (the build's, from its install prefix), the page template with
+# glowfield_add_web_page, and the starter. With the zip unpacked as <zip>, a
+# game is configured with
+#   emcmake cmake -S <game> -B build -DGlowfield_DIR=<zip>/sdk/lib/cmake/Glowfield
+if(GLOWFIELD_WEB_SDK)
+  get_filename_component(glowfield_sdl2_prefix "${SDL2_DIR}/../../.." ABSOLUTE)
+  foreach(f include/SDL2/SDL.h lib/libSDL2.a lib/libSDL2main.a lib/cmake/SDL2/SDL2Config.cmake
+            share/licenses/SDL2)
+    if(NOT EXISTS "${glowfield_sdl2_prefix}/${f}")
+      message(FATAL_ERROR "GLOWFIELD_WEB_SDK needs a static SDL2 built for Emscripten and installed "
+                          "with its CMake package: ${glowfield_sdl2_prefix} has no ${f}")
+    endif()
+  endforeach()
+  install(DIRECTORY "${glowfield_sdl2_prefix}/include/SDL2" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+    COMPONENT dev)
+  install(FILES "${glowfield_sdl2_prefix}/lib/libSDL2.a" "${glowfield_sdl2_prefix}/lib/libSDL2main.a"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
+  install(DIRECTORY "${glowfield_sdl2_prefix}/lib/cmake/SDL2" DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake"
+    COMPONENT dev)
+  install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
+    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
   install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
 
@@ -163,9 +235,11 @@ if(WIN32)
 endif()
 
 # --- the web zip ----------------------------------------------------------------------
-# The program's and the examples' pages with their scripts, and the licence,
-# at the top; the benchmarks' pages stay in the build.
+# The program's and the examples' pages with their scripts, README.txt and
+# the licence at the top, the kit in sdk/; the benchmarks' pages stay in the
+# build.
 if(EMSCRIPTEN)
+  install(FILES cmake/web-README.txt DESTINATION . RENAME README.txt COMPONENT web)
   foreach(program ${glowfield_programs})
     if(TARGET ${program})
       glowfield_web_page_name(page ${program})
@@ -177,8 +251,9 @@ if(EMSCRIPTEN)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "glowfield-${PROJECT_VERSION}-web")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  # Only the pages: the framework's install (lib/, include/) is no part of it.
-  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};web;/")
+  # The pages and the kit, which the dev component installs into sdk/.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};web;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};dev;/")
   set(CPACK_STRIP_FILES OFF)
   include(CPack)
   return()

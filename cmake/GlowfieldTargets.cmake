@@ -18,6 +18,14 @@ if(WIN32 AND GLOWFIELD_IS_TOP_LEVEL)
   set(CMAKE_INSTALL_INCLUDEDIR "sdk/include" CACHE PATH "C header files (INCLUDEDIR)")
   set(CMAKE_INSTALL_DATAROOTDIR "sdk/share" CACHE PATH "Read-only architecture-independent data root (DATAROOTDIR)")
 endif()
+# The web zip is laid out the same way: the pages at the top, and under sdk/
+# the framework built for Emscripten (plain variables: they win over what an
+# older configure of the build folder left in its cache).
+if(EMSCRIPTEN AND GLOWFIELD_IS_TOP_LEVEL)
+  set(CMAKE_INSTALL_LIBDIR "sdk/lib")
+  set(CMAKE_INSTALL_INCLUDEDIR "sdk/include")
+  set(CMAKE_INSTALL_DATAROOTDIR "sdk/share")
+endif()
 include(GNUInstallDirs)
 
 # Warnings for one of the project's own targets; CI turns them into errors
@@ -77,24 +85,14 @@ endfunction()
 
 # On the web a program is a .js and a .wasm that a page loads (linking
 # straight to .html is broken in the Emscripten of Debian 12): the page
-# glowfield_web_page_name gives, all in <build>/web/.
+# glowfield_web_page_name gives, all in <build>/web/ (see
+# GlowfieldWebPage.cmake, which the web SDK carries for games too).
 function(glowfield_web_page target)
   if(NOT EMSCRIPTEN)
     return()
   endif()
   glowfield_web_page_name(page ${target})
-  # The per-configuration folder wins over a plain RUNTIME_OUTPUT_DIRECTORY
-  # that the caller may set afterwards: the page needs its script beside it.
-  set_target_properties(${target} PROPERTIES SUFFIX ".js"
-    RUNTIME_OUTPUT_DIRECTORY "${GLOWFIELD_WEB_DIR}")
-  foreach(config Debug Release RelWithDebInfo MinSizeRel ${CMAKE_BUILD_TYPE})
-    string(TOUPPER "${config}" config)
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY_${config} "${GLOWFIELD_WEB_DIR}")
-  endforeach()
-  set(GLOWFIELD_PAGE_SCRIPT "${target}.js")
-  set(GLOWFIELD_PAGE_TITLE "${target}")
-  configure_file("${PROJECT_SOURCE_DIR}/platform/web/page.html.in"
-    "${GLOWFIELD_WEB_DIR}/${page}.html" @ONLY)
+  glowfield_add_web_page(${target} PAGE ${page} OUTPUT_DIRECTORY "${GLOWFIELD_WEB_DIR}")
   glowfield_web_index_add(${page} ${target})
 endfunction()
 

@@ -2,6 +2,10 @@
 # arm64 libraries of multiarch (libsdl2-dev:arm64 and others):
 #   cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 # or simply `cmake --preset arm64` (`scripts/deps.sh arm64` installs it all).
+# The arm64 tarball carries it beside its CMake package, for programs of
+# one's own built against the tarball:
+#   cmake -S <game> -B build -DCMAKE_TOOLCHAIN_FILE=<tarball>/lib/aarch64-linux-gnu/cmake/Glowfield/aarch64-linux-gnu.cmake
+#         -DCMAKE_PREFIX_PATH=<tarball>
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

@@ -1,6 +1,8 @@
 #include <glowfield/image.h>
 
 #include "image/png_check.h"
+#include "platform/file_write.h"
+#include "platform/printable.h"
 #include <glowfield/screen.h>
 
 #include <stb_image.h>
@@ -21,10 +23,12 @@ namespace {
 // A PNG file larger than this is refused before it is read whole.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 
+// Every message is one printable line, whatever bytes a name or a file
+// brought into it.
 bool Fail(std::string* error, const std::string& message)
 {
     if (error != nullptr)
-        *error = message;
+        *error = PrintableText(message);
     return false;
 }
 
@@ -63,6 +67,31 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
     return failure.empty() ? true : Fail(error, failure);
 }
 
+// Whether an image of w x h pixels is one LoadPng takes: what is saved must
+// load again.
+bool WithinLimits(std::uint64_t w, std::uint64_t h)
+{
+    return w <= kImageMaxSide && h <= kImageMaxSide && w * h <= kImageMaxPixels;
+}
+
+std::string TooLarge(std::uint64_t w, std::uint64_t h)
+{
+    return "the image is too large: " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels (at most " + std::to_string(kImageMaxSide) + " a side and " +
+           std::to_string(kImageMaxPixels) + " in all)";
+}
+
+// Checked before any arithmetic on the size: the encoder counts bytes in int.
+bool SizeToSave(const char* path, std::int32_t w, std::int32_t h, std::string* error)
+{
+    const auto width = static_cast<std::uint64_t>(w);
+    const auto height = static_cast<std::uint64_t>(h);
+    if (WithinLimits(width, height))
+        return true;
+    return Fail(error, "cannot save " + Quoted(path == nullptr ? "" : path) + ": " +
+                           TooLarge(width, height));
+}
+
 // stb's writer hands its output over in pieces; the first failed write is
 // kept, the rest are skipped.
 struct Writer {
@@ -89,32 +118,37 @@ bool WritePng(const char* path, std::int32_t width, std::int32_t height, int cha
 {
     if (path == nullptr)
         return Fail(error, "no file name given");
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return Fail(error, "cannot write " + Quoted(path) + ": " + std::strerror(errno));
-    Writer writer{file, false, 0};
-    const int encoded = stbi_write_png_to_func(WritePiece, &writer, width, height, channels, bytes,
-                                               width * channels);
-    const bool closed = std::fclose(file) == 0;
-    const int closeErrno = errno;
-    if (encoded != 0 && !writer.failed && closed)
-        return true;
-    // Nothing half-written is left behind under the name.
-    std::remove(path);
-    if (encoded == 0)
-        return Fail(error, "cannot write " + Quoted(path) + ": the PNG could not be encoded");
-    return Fail(error, "cannot write " + Quoted(path) + ": " +
-                           std::strerror(writer.failed ? writer.failedErrno : closeErrno));
+    // Whole or not at all: what was at the path stays until the new file is
+    // complete.
+    const std::string why = WriteFileWhole(path, [&](std::FILE* file) -> std::string {
+        Writer writer{file, false, 0};
+        if (stbi_write_png_to_func(WritePiece, &writer, width, height, channels, bytes,
+                                   width * channels) == 0)
+            return "the PNG could not be encoded";
+        return writer.failed ? std::strerror(writer.failedErrno) : "";
+    });
+    return why.empty() ? true : Fail(error, "cannot write " + Quoted(path) + ": " + why);
 }
 
 } // namespace
 
 CImage::CImage() : width(0), height(0) {}
 
-CImage::CImage(std::int32_t w, std::int32_t h, CColor colour)
-    : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour)
+CImage::CImage(std::int32_t w, std::int32_t h, CColor colour) : width(0), height(0)
 {
+    if (w <= 0 || h <= 0)
+        return;
+    // Counted in 64 bits: w * h can pass what a 32-bit size holds.
+    const std::uint64_t count = std::uint64_t(w) * std::uint64_t(h);
+    if (count > pixels.max_size())
+        return;
+    try {
+        pixels.assign(static_cast<std::size_t>(count), colour);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    width = w;
+    height = h;
 }
 
 bool CImage::LoadPng(const char* path, std::string* error)
@@ -143,12 +177,20 @@ bool CImage::LoadPngFromMemory(const void* data, std::size_t size, std::string* 
     const std::uint32_t headerHeight = png::HeaderHeight(bytes);
     if (headerWidth == 0 || headerHeight == 0)
         return Fail(error, "corrupt PNG (it has no pixels)");
-    if (headerWidth > kImageMaxSide || headerHeight > kImageMaxSide ||
-        std::uint64_t{headerWidth} * headerHeight > kImageMaxPixels)
-        return Fail(error, "the image is too large: " + std::to_string(headerWidth) + " x " +
-                               std::to_string(headerHeight) + " pixels (at most " +
-                               std::to_string(kImageMaxSide) + " a side and " +
-                               std::to_string(kImageMaxPixels) + " in all)");
+    if (!WithinLimits(headerWidth, headerHeight))
+        return Fail(error, TooLarge(headerWidth, headerHeight));
+    // PNG allows empty data chunks; the decoder copies from a null buffer
+    // when the first one is, so they are left out of what it is given.
+    std::vector<unsigned char> withoutEmpty;
+    try {
+        withoutEmpty = png::WithoutEmptyData(bytes, size);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "out of memory");
+    }
+    if (!withoutEmpty.empty()) {
+        bytes = withoutEmpty.data();
+        size = withoutEmpty.size();
+    }
     const int length = static_cast<int>(size);
     int w = 0;
     int h = 0;
@@ -185,6 +227,8 @@ bool CImage::SavePng(const char* path, std::string* error) const
     if (pixels.empty())
         return Fail(error,
                     "cannot save " + Quoted(path == nullptr ? "" : path) + ": the image is empty");
+    if (!SizeToSave(path, width, height, error))
+        return false;
     std::vector<unsigned char> rgba;
     try {
         rgba.resize(4 * pixels.size());
@@ -204,6 +248,8 @@ bool SaveScreenshot(const char* path, std::string* error)
 {
     if (g_screen.pixels == nullptr || g_screen.width <= 0 || g_screen.height <= 0)
         return Fail(error, "cannot save a screenshot: the screen has no frame buffer");
+    if (!SizeToSave(path, g_screen.width, g_screen.height, error))
+        return false;
     const CColor* pixels = g_screen.pixels;
     const auto count =
         static_cast<std::size_t>(g_screen.width) * static_cast<std::size_t>(g_screen.height);

@@ -1,5 +1,7 @@
 #include "image/png_check.h"
 
+#include "platform/printable.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +36,17 @@ std::uint32_t Big32(const unsigned char* p)
            std::uint32_t{p[3]};
 }
 
+// PNG names every chunk with four ASCII letters.
+bool IsChunkType(const unsigned char* type)
+{
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = type[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace png {
@@ -54,6 +67,10 @@ std::string CheckStructure(const unsigned char* data, std::size_t size)
         const unsigned char* type = data + at + 4;
         if (Crc(type, 4 + std::size_t{length}) != Big32(type + 4 + length))
             return "corrupt PNG (a chunk's CRC does not match)";
+        // The decoder would put an unknown type into its message as it is.
+        if (!IsChunkType(type))
+            return "corrupt PNG (a chunk type is not four letters: " +
+                   PrintableText(std::string(type, type + 4)) + ")";
         if (first && (std::memcmp(type, "IHDR", 4) != 0 || length != 13))
             return "corrupt PNG (it does not start with a header chunk)";
         first = false;
@@ -61,6 +78,29 @@ std::string CheckStructure(const unsigned char* data, std::size_t size)
         if (std::memcmp(type, "IEND", 4) == 0)
             return "";
     }
+}
+
+std::vector<unsigned char> WithoutEmptyData(const unsigned char* data, std::size_t size)
+{
+    std::vector<unsigned char> out;
+    std::size_t at = 8;
+    std::size_t copied = 0; // data[0, copied) is in `out` or was left out
+    for (;;) {
+        const std::uint32_t length = Big32(data + at);
+        const unsigned char* type = data + at + 4;
+        const std::size_t end = at + 12 + std::size_t{length};
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) {
+            out.insert(out.end(), data + copied, data + at);
+            copied = end;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        at = end;
+    }
+    if (copied == 0)
+        return out;
+    out.insert(out.end(), data + copied, data + size);
+    return out;
 }
 
 std::uint32_t HeaderWidth(const unsigned char* data)

@@ -17,7 +17,21 @@ CScreen::CScreen()
 
 namespace {
 
-constexpr std::int32_t kLargestWindow = 1 << 16;
+// SDL2 opens no window larger than this a side, on any platform.
+constexpr std::int32_t kLargestWindow = 16384;
+
+// Why a window of w x h buffer pixels at `scale` cannot be opened, or null.
+const char* WindowRefusal(std::int32_t w, std::int32_t h, std::int32_t scale)
+{
+    if (scale < 1)
+        return "the scale must be at least 1";
+    if (w < 1 || h < 1)
+        return "each side must be at least 1 pixel";
+    if (static_cast<std::int64_t>(w) * scale > kLargestWindow ||
+        static_cast<std::int64_t>(h) * scale > kLargestWindow)
+        return "SDL2 opens no window larger than 16384 pixels a side";
+    return nullptr;
+}
 
 } // namespace
 
@@ -29,13 +43,12 @@ void CScreen::Init(const char* title, std::int32_t w, std::int32_t h)
 void CScreen::Init(const char* title, std::int32_t w, std::int32_t h, std::int32_t windowScale,
                    std::uint32_t options)
 {
-    // A scale below one, or a window no screen could show, is the caller's
-    // mistake: say so rather than ask SDL2 for a size that wraps around.
-    if (windowScale < 1 || static_cast<std::int64_t>(w) * windowScale > kLargestWindow ||
-        static_cast<std::int64_t>(h) * windowScale > kLargestWindow) {
-        char message[128];
-        std::snprintf(message, sizeof message, "no window of %d x %d pixels at scale %d",
-                      static_cast<int>(w), static_cast<int>(h), static_cast<int>(windowScale));
+    // A size no window can have is the caller's mistake: say so, before any
+    // SDL2 call, rather than fail later on a texture or a size that wraps.
+    if (const char* why = WindowRefusal(w, h, windowScale)) {
+        char message[160];
+        std::snprintf(message, sizeof message, "no window of %d x %d pixels at scale %d: %s",
+                      static_cast<int>(w), static_cast<int>(h), static_cast<int>(windowScale), why);
         g_sdl.Fatal("CScreen::Init", message);
     }
     g_sdl.Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);

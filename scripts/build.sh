@@ -7,7 +7,9 @@
 #   windows  glowfield-<version>-windows-x86_64.zip: the programs with SDL2.dll,
 #            README.txt and LICENSE.txt, and in sdk/ the framework for MinGW-w64
 #            with SDL2's own development files and the starter
-#   web      glowfield-<version>-web.zip and the same pages in dist/glowfield-web/
+#   web      glowfield-<version>-web.zip (the pages, README.txt and LICENSE, and
+#            in sdk/ the framework and SDL2 for Emscripten, the page template
+#            and the starter) and the same files in dist/glowfield-web/
 #
 #   bash scripts/build.sh TARGET
 #   bash scripts/build.sh --version    prints the version, nothing else
@@ -81,6 +83,9 @@ done
 
 if [ "$target" = web ]; then
   rm -rf dist/glowfield-web
-  cmake --install "$build" --component web --prefix dist/glowfield-web >/dev/null
+  # What the zip holds: the pages and, in sdk/, the kit.
+  for component in web dev; do
+    cmake --install "$build" --component "$component" --prefix dist/glowfield-web >/dev/null
+  done
   log "wrote dist/glowfield-web/:" dist/glowfield-web/*
 fi

@@ -9,7 +9,10 @@
 #      are the programs they start, and the shading's generated code (two
 #      square roots at a time, no fused multiply-add);
 #   3. glowfield from the tarball: its picture at every pixel, the close
-#      request (status 0) and a failing SDL_Init (the error line, status 1).
+#      request (status 0) and a failing SDL_Init (the error line, status 1);
+#   4. a program of the test's own cross-built against the tarball alone
+#      with README.md's lines (CMake with the tarball's toolchain file, and
+#      pkg-config) and run under qemu-aarch64.
 # Ends with "N passed, N failed"; exits non-zero when anything failed.
 #
 # The reliability runs (soak, storm, hostile input, memcheck) stay on the
@@ -80,5 +83,14 @@ GLOWFIELD_TEST_PROGRAM=$tmp/unpacked/$name/bin/glowfield \
   -R '^(CommandLine/SystemWindow|SystemFatalUnshimmed)\.' || status=$?
 tally_junit "$tmp/release.xml"
 log "glowfield from the tarball: $(elapsed "$t") (ctest status $status)"
+
+# --- 4. a program of one's own against the tarball ---------------------------------------
+# README.md's blocks for arm64 as written, with the tarball alone
+# (tests/arm64/tarball_sdk_test.sh).
+t=$(date +%s)
+status=0
+bash tests/arm64/tarball_sdk_test.sh "dist/$name.tar.gz" 2>&1 | tee "$tmp/tarball-sdk.log" >&2 || status=$?
+tally_log "$tmp/tarball-sdk.log" "$status"
+log "programs of one's own against the tarball: $(elapsed "$t")"
 
 tally_summary

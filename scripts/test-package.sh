@@ -88,7 +88,7 @@ expected_files() {
   printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
     "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/libglowfield_image.a" \
     "$libdir/libglowfield_draw.a" "$libdir/pkgconfig/glowfield.pc"
-  for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release; do
+  for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release GlowfieldWebPage; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done
   for h in include/glowfield/*.h; do echo "include/glowfield/${h##*/}"; done

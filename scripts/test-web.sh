@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web pages (scripts/build.sh web) and tests them in Debian's
 # Chromium, headless, with WebGL on its software rasteriser: the program's
-# picture at every pixel, both examples under real mouse events, the fatal
-# path. Then the in-process tests (the fast tier: the drawing kit, the
+# picture at every pixel, the examples under real mouse and key events, the
+# fatal path. Then pages built from the zip's sdk alone, as its README.txt
+# says (tests/web/zip_sdk_test.sh). Then the in-process tests (the fast tier: the drawing kit, the
 # platform layer, the shading), built with Emscripten (the web-tests preset)
 # and run case by case in the same browser through tests/web/run-wasm.js.
 # Then the benchmark: the shading time per frame in the browser next to the
@@ -42,8 +43,9 @@ at_exit 'rm -rf "$work"'
 # --- the zip: the pages of dist/glowfield-web, nothing else ---------------------------
 zip=dist/glowfield-$(glowfield_version)-web.zip
 status=0
-diff -u <(ls dist/glowfield-web) <(cmake -E tar tf "$zip" | sort) || status=$?
-[ "$status" -ne 0 ] || log "$zip holds the pages of dist/glowfield-web and nothing else"
+diff -u <(cd dist/glowfield-web && find . -type f | sed 's|^\./||' | sort) \
+  <(cmake -E tar tf "$zip" | grep -v '/$' | sort) || status=$?
+[ "$status" -ne 0 ] || log "$zip holds the files of dist/glowfield-web and nothing else"
 tally_check "$status"
 status=0
 { cmake -E chdir "$work" cmake -E tar xf "$PWD/$zip" LICENSE && cmp LICENSE "$work/LICENSE"; } || status=$?
@@ -59,20 +61,17 @@ status=0
 node --test --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=tap --test-reporter-destination="$work/results.tap" \
   tests/web/program.test.js tests/web/examples.test.js tests/web/games.test.js || status=$?
-counts=$(awk '/^# (pass|fail|cancelled|skipped|todo) [0-9]+$/ {n[$2] = $3}
-  END { if (!("pass" in n)) exit 1; print n["pass"] + 0, n["fail"] + n["cancelled"], n["skipped"] + n["todo"] }' \
-  "$work/results.tap" 2>/dev/null || true)
-if [ -z "$counts" ]; then
-  log "the test run printed no results (status $status)"
-  tally_failed=$((tally_failed + 1))
-else
-  read -r p f s <<<"$counts"
-  [ "$status" -eq 0 ] || [ "$f" -gt 0 ] || f=1
-  tally_passed=$((tally_passed + p))
-  tally_failed=$((tally_failed + f))
-  tally_skipped=$((tally_skipped + s))
-fi
+tally_tap "$work/results.tap" "$status"
 log "browser tests in $(elapsed "$t"); screenshots in $GLOWFIELD_WEB_SHOTS"
+
+# --- games of one's own from the zip's sdk ----------------------------------------------
+# Built from the unpacked zip alone with its README.txt's lines and served as
+# it says (tests/web/zip_sdk_test.sh), then checked in the same browser.
+t=$(date +%s)
+status=0
+bash tests/web/zip_sdk_test.sh "$zip" 2>&1 | tee "$work/zip-sdk.log" >&2 || status=$?
+tally_log "$work/zip-sdk.log" "$status"
+log "pages built from the zip's sdk in $(elapsed "$t")"
 
 # --- the in-process tests in the browser ----------------------------------------------
 # Their SDL2 is the one that scripts/build.sh web put in the cache. One

@@ -5,11 +5,13 @@
 #      measured printed;
 #   3. the whole suite again, built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer; a sanitizer report fails it even in a test
-#      that passed.
-# Ends with one line, "N passed, N failed", over all three; exits non-zero
+#      that passed;
+#   4. the fuzz targets, built with clang's libFuzzer and both sanitizers,
+#      each for a bounded time (about a minute).
+# Ends with one line, "N passed, N failed", over all four; exits non-zero
 # when anything failed.
 #
-#   bash scripts/test.sh [release|asan]    only 1 and 2, or only 3
+#   bash scripts/test.sh [release|asan|fuzz]    only 1 and 2, only 3, or only 4
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
@@ -17,9 +19,9 @@ tally_stage
 
 what=${1:-all}
 case "$what" in
-all | release | asan) ;;
+all | release | asan | fuzz) ;;
 *)
-  echo "usage: $0 [release|asan]" >&2
+  echo "usage: $0 [release|asan|fuzz]" >&2
   exit 2
   ;;
 esac
@@ -40,7 +42,7 @@ figures() {
   ' "$1"
 }
 
-if [ "$what" != asan ] && tally_step cmake --preset release && tally_step cmake --build --preset release; then
+if { [ "$what" = all ] || [ "$what" = release ]; } && tally_step cmake --preset release && tally_step cmake --build --preset release; then
   echo "== release suite"
   ctest --preset release -LE reliability --output-junit "$work/release.xml" || true
   tally_junit "$work/release.xml"
@@ -51,7 +53,7 @@ if [ "$what" != asan ] && tally_step cmake --preset release && tally_step cmake 
   figures build/release/Testing/Temporary/LastTest.log
 fi
 
-if [ "$what" != release ] && tally_step cmake --preset asan && tally_step cmake --build --preset asan; then
+if { [ "$what" = all ] || [ "$what" = asan ]; } && tally_step cmake --preset asan && tally_step cmake --build --preset asan; then
   echo "== whole test suite, AddressSanitizer + UndefinedBehaviorSanitizer build"
   ctest --preset asan --output-junit "$work/asan.xml" || true
   tally_junit "$work/asan.xml"
@@ -62,6 +64,12 @@ if [ "$what" != release ] && tally_step cmake --preset asan && tally_step cmake 
   reports=$(grep -E -c '==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|: runtime error: ' "$log" || true)
   echo "  sanitizer reports found: $reports"
   [ "$reports" -eq 0 ] || tally_failed=$((tally_failed + 1))
+fi
+
+if { [ "$what" = all ] || [ "$what" = fuzz ]; } && tally_step cmake --preset fuzz && tally_step cmake --build --preset fuzz; then
+  echo "== fuzz targets, clang's libFuzzer with AddressSanitizer + UndefinedBehaviorSanitizer"
+  ctest --preset fuzz --output-junit "$work/fuzz.xml" || true
+  tally_junit "$work/fuzz.xml"
 fi
 
 tally_summary

@@ -17,9 +17,16 @@
 // Loading and saving read and write PNG files. A failure is never fatal: the
 // call returns false, leaves the image as it was, and, when `error` is given,
 // puts there one line the caller can print ("cannot open 'x.png': No such
-// file or directory"). A file that is not a PNG, a truncated or corrupt one,
+// file or directory"): printable ASCII only, any other byte of a name or a
+// file shown as \xNN. A file that is not a PNG, a truncated or corrupt one,
 // or one larger than kImageMaxSide a side or kImageMaxPixels in all is
 // refused whole; no partly decoded image is ever kept.
+//
+// Saving writes the file whole or not at all: a new file beside it, renamed
+// over the old one only once it is complete, so a full disk or a failed
+// write leaves what was there byte for byte. A symbolic link is followed and
+// its target replaced; a path that is a folder, a device, a pipe or a socket
+// is refused and left alone.
 class CImage {
 public:
     std::int32_t width;
@@ -28,7 +35,9 @@ public:
 
     // The empty image: no pixels.
     CImage();
-    // width x height pixels of `colour`; a size of zero or less is empty.
+    // width x height pixels of `colour`. A size of zero or less is empty,
+    // and so is one that memory cannot hold (nothing is thrown): check
+    // Empty() after asking for a large image.
     CImage(std::int32_t width, std::int32_t height, CColor colour = CColor(0, 0, 0, 0));
 
     bool Empty() const { return pixels.empty(); }
@@ -41,7 +50,9 @@ public:
     // interlaced); pixels without alpha come out opaque.
     bool LoadPng(const char* path, std::string* error = nullptr);
     bool LoadPngFromMemory(const void* data, std::size_t size, std::string* error = nullptr);
-    // 8-bit RGBA, alpha included. An empty image cannot be saved.
+    // 8-bit RGBA, alpha included. An empty image cannot be saved, nor one
+    // larger than LoadPng takes (kImageMaxSide, kImageMaxPixels), so every
+    // saved file loads again.
     bool SavePng(const char* path, std::string* error = nullptr) const;
 
 private:
@@ -52,13 +63,16 @@ private:
     }
 };
 
-// The largest image LoadPng accepts, a side and in all (256 MiB of pixels).
+// The largest image LoadPng accepts and SavePng writes, a side and in all
+// (256 MiB of pixels).
 constexpr std::int32_t kImageMaxSide = 16384;
 constexpr std::int64_t kImageMaxPixels = std::int64_t{1} << 26;
 
 // The frame buffer of g_screen as an opaque 8-bit RGB PNG: what the window
 // shows at the next Present. False, with the reason in `error`, when the
-// screen has no frame buffer or the file cannot be written.
+// screen has no frame buffer, is larger than kImageMaxSide or
+// kImageMaxPixels, or the file cannot be written; written whole or not at all,
+// as SavePng is.
 bool SaveScreenshot(const char* path, std::string* error = nullptr);
 
 // Copies `image` with its top-left pixel at (x, y), every byte as it is,

@@ -26,7 +26,14 @@ public:
     std::uint8_t buttons;  // left and right held down now
     std::uint8_t pressed;  // left and right that went down during the latest Update()
     std::uint8_t released; // left and right that went up during the latest Update()
-    std::int32_t mouseX;   // in frame-buffer pixels
+    // The pointer in frame-buffer pixels, as SDL2 reports it, not clamped:
+    // 0 <= mouseX < g_screen.width and 0 <= mouseY < g_screen.height only
+    // while it is over the picture. Over the black bars of a scaled or
+    // resized window, or dragged past the window's edge with a button held,
+    // either may be negative or past the last pixel, and an event the
+    // program pushes itself passes any value through. Check it before using
+    // it as an index.
+    std::int32_t mouseX;
     std::int32_t mouseY;
     bool quit;                // set by the first quit request, never cleared
     std::uint64_t timerStart; // performance-counter value at the latest StartTimer()

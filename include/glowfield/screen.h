@@ -29,7 +29,11 @@ public:
     // Nothing yet: zero sizes, null handles and no frame buffer.
     CScreen();
 
-    // A window of width x height pixels, as big as the frame buffer.
+    // A window of width x height pixels, as big as the frame buffer. A side
+    // below 1, a scale below 1, or a window side (side x scale) above 16384,
+    // the most SDL2 opens, ends the process before any SDL2 call with the
+    // fatal line "Error in CScreen::Init : no window of W x H pixels at
+    // scale S: <why>" and status 1.
     void Init(const char* title, std::int32_t width, std::int32_t height);
     // A window showing a width x height frame buffer with each of its pixels
     // as a block of scale x scale (nearest neighbour, no smoothing): Init("",

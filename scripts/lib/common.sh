@@ -61,6 +61,39 @@ tally_junit() {
   tally_skipped=$((tally_skipped + s))
 }
 
+# doc_block DOC FILE N: the lines of the Nth shell block of DOC marked as
+# run by FILE (the line "<!-- run: FILE -->" just before its fence), for a
+# test that runs a doc's commands as written (docs/testing.md). Nothing when
+# there is no such block.
+doc_block() {
+  awk -v marker="<!-- run: $2 -->" -v want="$3" '
+    inside && /^```$/ { exit }
+    inside { print; next }
+    $0 == marker { armed = 1; next }
+    armed && /^```(sh|bash)$/ { if (++n == want) inside = 1; armed = 0; next }
+    $0 != "" { armed = 0 }' "$1"
+}
+
+# Adds the counts of one run of Node's test runner, from its TAP file, and
+# its status: a run that printed no counts, or failed without counting a
+# failure, counts as one failure.
+tally_tap() {
+  local file=$1 status=${2:-0} counts p f s
+  counts=$(awk '/^# (pass|fail|cancelled|skipped|todo) [0-9]+$/ {n[$2] = $3}
+    END { if (!("pass" in n)) exit 1; print n["pass"] + 0, n["fail"] + n["cancelled"], n["skipped"] + n["todo"] }' \
+    "$file" 2>/dev/null || true)
+  if [ -z "$counts" ]; then
+    echo "the test run printed no results (status $status)" >&2
+    tally_failed=$((tally_failed + 1))
+    return
+  fi
+  read -r p f s <<<"$counts"
+  [ "$status" -eq 0 ] || [ "$f" -gt 0 ] || f=1
+  tally_passed=$((tally_passed + p))
+  tally_failed=$((tally_failed + f))
+  tally_skipped=$((tally_skipped + s))
+}
+
 # Adds the summary line that a stage printed last ("N passed, N failed",
 # optionally ", N skipped") from its log; a stage that printed none, or
 # that failed without counting a failure, counts as one failure.

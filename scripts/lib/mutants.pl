@@ -1,27 +1,80 @@
 #!/usr/bin/perl
-# The mutants of scripts/mutants.sh: generated from the C++ tokens of the
-# product code, sampled, and planted one at a time. Plain Perl (strict and
-# warnings only), as every Debian machine has it.
+# The mutation check: how strong is the test suite? Plants one fault (a
+# mutant) at a time in a scratch copy of the product code, rebuilds that copy
+# incrementally, runs the fast suite and then the window suite, and reports
+# whether some test failed: the mutant was caught. Every mutant of the sample
+# must be caught. Run through scripts/mutants.sh:
 #
-#   mutants.pl plan SRC EQUIVALENTS SEED COUNT [FILE]
-#       One line per mutant to run, "ID<TAB>file:line<TAB>what", best first;
-#       COUNT 0 means all of them. Known equivalents are left out; entries of
-#       EQUIVALENTS that match no mutant are named on stderr ("stale").
-#   mutants.pl apply SRC ID
-#       Plants mutant ID in the copy of the sources at SRC.
-#   mutants.pl show SRC ID
-#       The mutant's entry in the form of the equivalents' list.
+#   scripts/mutants.sh                  the fixed sample that CI runs
+#   scripts/mutants.sh --file FILE      every mutant of FILE (platform/sdl.cpp, or sdl.cpp),
+#                                       or with a later --sample N its first N
+#   scripts/mutants.sh --sample N       the first N of the ranking; --all for every mutant
+#   scripts/mutants.sh --seed S         another ranking, so another sample
+#   scripts/mutants.sh --list           the mutants that would run, nothing built
+#
+# The mutants are not written down: they are made from the C++ tokens of the
+# product code, *.cpp and *.h of app/, platform/, geometry/, image/, draw/ and
+# include/glowfield/, skipping comments, strings, preprocessor lines and
+# assertions (static ones stop the build, the release build leaves the others
+# out), with the usual operators:
+#   relational   < to <=, <= to <, > to >=, >= to >, == and != swapped
+#   arithmetic   + and -, * and /, & and |, << and >>, ++ and -- swapped (also
+#                as += and the like); % to *, ^ to |
+#   logical      && and || swapped
+#   condition    the condition of an if or while negated
+#   constant     an integer n to n + 1, n - 1 and 0 (0 to 1); true and false swapped
+#   statement    a call or assignment statement deleted
+#   return       a returned value replaced by {} (zero, false, null)
+# Binary operators are told from unary ones and from template brackets by the
+# blanks around them, which clang-format guarantees.
+#
+# Data is not mutated, only the code that reads it: a moved value in a table
+# would ask the tests to pin every entry, not to check any logic. Data is a
+# declaration whose value is a list of literals in braces (a byte sequence,
+# the font's glyph pictures, each a call on its literal picture), and a file
+# of nothing but named constants each given a literal (the key codes of
+# include/glowfield/keys.h). A named constant among code (a size, a limit)
+# is still mutated.
 #
 # A mutant is one edit of one statement: the statement's tokens from the
 # previous ";", "{" or "}" to the next, outside parentheses. Its key is the
 # file, that statement's tokens and the statement's tokens after the edit;
-# spacing, comments and line breaks are not part of it, so reformatting or
-# edits elsewhere leave it alone. The ID is a hash of the key (and of the
-# statement's place among identical statements of the file, if any). The
-# sample is the COUNT mutants whose hash with SEED is lowest: a mutant stays
-# in or out of the sample whatever happens to the rest of the code.
+# spacing, comments and line breaks are not part of it. The sample is the
+# mutants whose hash of that key with the seed (fixed here) ranks lowest:
+# renaming or reformatting code elsewhere, or adding code, leaves every other
+# mutant's rank, and so the sample, as it was. The sample is run in file
+# order, so that each file is rebuilt as seldom as possible.
+#
+# A mutant that does not compile, or that compiles to the very same object
+# files (code the build leaves out, an assert in a release build), tells
+# nothing about the tests: it is reported and not counted. A mutant that
+# changes nothing a program can observe is an equivalent: once reviewed, it
+# goes into scripts/mutants-equivalent.txt with the reason, keyed as above and
+# matched without regard to blanks, and is never run. A surviving mutant
+# prints its entry in that form. An entry that matches no mutant any more is
+# stale: the code it was reviewed for has changed, so the check fails, naming
+# it, before anything is built; the entry is reviewed again against today's
+# code and moved, or removed. So a survivor is either a test to write or,
+# once that is ruled out, an entry to add with its reason.
+#
+# Environment:
+#   GLOWFIELD_MUTANT_JOBS    parallel builds and tests (default: nproc)
+#
+# Ends with "mutants: N caught, N survived"; exits non-zero when a mutant
+# survived, an equivalent is stale or the unchanged code fails its own tests.
+# Plain Perl, modules of perl-base only, as every Debian machine has it.
 use strict;
 use warnings;
+use Cwd qw(abs_path);
+use File::Basename qw(dirname);
+use File::Temp qw(tempdir);
+use POSIX qw(_exit);
+
+# The CI sample: its size sets the stage's time (docs/testing.md has it).
+my $kSample = 60;
+my $kSeed = 'glowfield';
+my @kProductDirs = ('app', 'platform', 'geometry', 'image', 'draw', 'include/glowfield');
+my $kEquivalents = 'scripts/mutants-equivalent.txt';
 
 my @kOperators = qw(<<= >>= -> ++ -- << >> <= >= == != && || += -= *= /= %= &= |= ^= ::);
 
@@ -176,18 +229,76 @@ sub IsDeclaration
     return 0;
 }
 
-# Every mutant of one file: [line, what, start, end, replacement, key].
+sub IsLiteral
+{
+    my ($tok) = @_;
+    return $tok->[0] eq 'number' || $tok->[0] eq 'string' || $tok->[1] =~ /^(?:true|false)$/;
+}
+
+# Whether the statement [first, last] declares a constant given one literal,
+# as "static constexpr std::int32_t kKeyA = 4;".
+sub IsLiteralConstant
+{
+    my ($tokens, $first, $last) = @_;
+    my @texts = map { $_->[1] } @$tokens[$first .. $last];
+    my ($equals) = grep { $texts[$_] eq '=' } 0 .. $#texts;
+    return 0 unless defined $equals && $texts[-1] eq ';' && grep { /^const(?:expr)?$/ } @texts;
+    my $value = $first + $equals + 1;
+    $value++ if $tokens->[$value][1] eq '-';
+    return $value == $last - 1 && IsLiteral($tokens->[$value]);
+}
+
+# Whether the statement [first, last] declares a table: its value a list of
+# literals in braces, which may hold calls on literals (a glyph made from its
+# picture) and nested lists. The table's size, if it is written, goes with it.
+sub IsDataTable
+{
+    my ($tokens, $first, $last) = @_;
+    return 0 unless $last - $first >= 3 && $tokens->[$last][1] eq ';'
+        && $tokens->[$last - 1][1] eq '}';
+    my $open = $last - 1;
+    for (my $depth = 0; $open >= $first; $open--) {
+        $depth++ if $tokens->[$open][1] eq '}';
+        $depth-- if $tokens->[$open][1] eq '{';
+        last if $depth == 0;
+    }
+    return 0 if $open <= $first;
+    my $head = $tokens->[$open - 1];
+    return 0 unless $head->[1] eq '=' || $head->[1] eq ']'
+        || ($head->[0] eq 'name' && !$kKeywords{$head->[1]});
+    return 0 unless IsDeclaration($tokens, $first, $open - 1);
+    my $literals = 0;
+    for my $i ($open .. $last - 1) {
+        my $t = $tokens->[$i];
+        next if IsLiteral($t) && ++$literals;
+        next if $t->[1] =~ /^(?:[{},()-]|::)$/;
+        next if $t->[0] eq 'name' && $tokens->[$i + 1][1] =~ /^(?:\(|::)$/;
+        return 0;
+    }
+    # An empty list ("table{}") only sets a variable to zero.
+    return $literals > 0;
+}
+
+# Every mutant of one file: [line, what, start, end, replacement, key]; and
+# how many more its data would have given (see the top of this file).
 sub Mutants
 {
     my ($file, $text) = @_;
     my @tokens = Tokens($text);
+    my @statements = Statements(@tokens);
+    my $constantsOnly = @statements && !grep { !IsLiteralConstant(\@tokens, $_->[0], $_->[1]) } @statements;
     my @mutants;
     my %seen;
-    for my $s (Statements(@tokens)) {
+    my ($data, $mark, $isData) = (0, 0, 0);
+    for my $s (@statements) {
         my ($first, $last, $inClass) = @$s;
         # Never run: a static assertion that fails stops the build, and the
         # release build leaves assert out.
         next if $tokens[$first][1] =~ /^(?:static_assert|assert)$/;
+        # Made like the others, then counted and dropped (in the block
+        # after the loop's body, which every "next" passes through).
+        $mark = @mutants;
+        $isData = $constantsOnly || IsDataTable(\@tokens, $first, $last);
         my @items = map { [$_->[1], $_->[5]] } @tokens[$first .. $last];
         my $before = Display(@items);
         # One edit: tokens [from, to] of the statement become @new ([text,
@@ -271,8 +382,13 @@ sub Mutants
             my $isAssign = grep { /^(?:=|[-+*\/%&|^]=|<<=|>>=|\+\+|--)$/ } @stmt;
             $add->('statement deleted', $k, $last, '{}', ['{', 1], ['}', 0]) if $isCall || $isAssign;
         }
+    } continue {
+        if ($isData) {
+            $data += () = splice @mutants, $mark;
+            $isData = 0;
+        }
     }
-    return @mutants;
+    return (\@mutants, $data);
 }
 
 # 32-bit FNV-1a, in integers that never leave 64 bits.
@@ -302,18 +418,19 @@ sub ReadText
     return $text;
 }
 
-sub ProductFiles
+# The files under the folders @$dirs of $root whose names match $pattern,
+# as paths from $root, sorted.
+sub FilesUnder
 {
-    my ($src) = @_;
+    my ($root, $pattern, @dirs) = @_;
     my @files;
-    my @dirs = ('app', 'platform', 'geometry', 'image', 'draw');
     while (@dirs) {
         my $dir = shift @dirs;
-        opendir(my $d, "$src/$dir") or next;
+        opendir(my $d, "$root/$dir") or next;
         for my $e (sort grep { !/^\./ } readdir $d) {
-            if (-d "$src/$dir/$e") {
+            if (-d "$root/$dir/$e") {
                 push @dirs, "$dir/$e";
-            } elsif ($e =~ /\.(?:cpp|h)$/) {
+            } elsif ($e =~ $pattern) {
                 push @files, "$dir/$e";
             }
         }
@@ -322,18 +439,22 @@ sub ProductFiles
     return sort @files;
 }
 
+# Every mutant of the files, and how many their data would have given.
 sub AllMutants
 {
     my ($src, @files) = @_;
     my @all;
+    my $data = 0;
     for my $file (@files) {
-        for my $m (Mutants($file, ReadText("$src/$file"))) {
+        my ($mutants, $left) = Mutants($file, ReadText("$src/$file"));
+        $data += $left;
+        for my $m (@$mutants) {
             push @all, { file => $file, line => $m->[0], what => $m->[1], start => $m->[2],
                          end => $m->[3], replacement => $m->[4], key => $m->[5],
                          id => Id($m->[5]) };
         }
     }
-    return @all;
+    return (\@all, $data);
 }
 
 sub Squeeze
@@ -378,18 +499,25 @@ sub Entry
     return "@ $m->{file}: $m->{what} (line $m->{line})\n- $before\n+ $after\n";
 }
 
-my $action = shift @ARGV // '';
-if ($action eq 'plan') {
-    my ($src, $equivalents, $seed, $count, $only) = @ARGV;
-    my @files = ProductFiles($src);
-    if (defined $only && $only ne '') {
+
+# The mutants to run, in file order, for the product files of $src (or only
+# $only, a path or a file name): the $count whose hash with $seed ranks
+# lowest, or all of them for 0, the reviewed equivalents left out. Dies
+# naming every entry of $equivalents that matches no mutant of the files
+# looked at.
+sub Plan
+{
+    my ($src, $equivalents, $seed, $count, $only) = @_;
+    my @files = FilesUnder($src, qr/\.(?:cpp|h)$/, @kProductDirs);
+    if ($only ne '') {
         @files = grep { $_ eq $only || m{/\Q$only\E$} } @files;
-        die "no product file $only (app/, platform/, geometry/, image/, draw/)\n" unless @files;
+        die "no product file $only (" . join(', ', map { "$_/" } @kProductDirs) . ")\n" unless @files;
     }
-    my @entries = Equivalents($equivalents);
+    my @entries = Equivalents("$src/$equivalents");
+    my ($all, $data) = AllMutants($src, @files);
     my @run;
     my $known = 0;
-    for my $m (AllMutants($src, @files)) {
+    for my $m (@$all) {
         my (undef, $before, $after) = split /\n/, $m->{key};
         my ($b, $a) = (Squeeze($before), Squeeze($after));
         my @match = grep {
@@ -402,33 +530,215 @@ if ($action eq 'plan') {
             push @run, $m;
         }
     }
-    for my $e (grep { !$_->{used} } @entries) {
-        # Only for the files looked at: with one file, the others' entries
-        # are not stale.
-        next unless grep { $_ eq $e->{file} } @files;
-        print STDERR "stale equivalent (no such mutant now, ignored): $equivalents:$e->{line}: $e->{file}: $e->{reason}\n";
+    # With one file looked at, the other files' entries are not judged; an
+    # entry for a file that is gone is stale.
+    my %looked = map { $_ => 1 } @files;
+    my @stale = grep { !$_->{used} && ($only eq '' || $looked{$_->{file}}) } @entries;
+    if (@stale) {
+        print STDERR "stale equivalent (no such mutant now): $equivalents:$_->{line}: $_->{file}: $_->{reason}\n"
+            for @stale;
+        die scalar(@stale) . " stale equivalents: the code they were reviewed for has changed;"
+            . " review each against today's code, then move its entry to the statement as it is"
+            . " now, or remove it\n";
     }
     my %rank = map { $_->{id} => Hash("$seed\n$_->{key}") } @run;
     @run = sort { $rank{$a->{id}} <=> $rank{$b->{id}} || $a->{id} cmp $b->{id} } @run;
     my $total = @run;
     splice @run, $count if $count > 0 && $count < @run;
-    print STDERR scalar(@run) . " of $total mutants in " . scalar(@files)
-        . " files ($known known equivalents left out)\n";
-    print "$_->{id}\t$_->{file}:$_->{line}\t$_->{what}\n" for @run;
-} elsif ($action eq 'apply' || $action eq 'show') {
-    my ($src, $id) = @ARGV;
-    my ($m) = grep { $_->{id} eq $id } AllMutants($src, ProductFiles($src));
-    die "no mutant $id\n" unless $m;
-    if ($action eq 'show') {
-        print Entry($m);
-        exit 0;
+    print STDERR scalar(@run) . " of $total mutants in " . scalar(@files) . " files"
+        . " ($known known equivalents and $data of data left out)\n";
+    return sort { $a->{file} cmp $b->{file} || $a->{line} <=> $b->{line} || $a->{id} cmp $b->{id} } @run;
+}
+
+# Runs the command with its output in $log (appended to with $append); true
+# when it succeeded.
+my $running = 0;
+sub Run
+{
+    my ($log, $append, @command) = @_;
+    my $pid = fork() // die "cannot fork: $!\n";
+    if ($pid == 0) {
+        open(STDOUT, $append ? '>>' : '>', $log) && open(STDERR, '>&', \*STDOUT)
+            && exec { $command[0] } @command;
+        print STDERR "cannot run $command[0]: $!\n";
+        _exit(127);
     }
-    my $path = "$src/$m->{file}";
-    my $text = ReadText($path);
-    substr($text, $m->{start}, $m->{end} - $m->{start}) = $m->{replacement};
+    $running = $pid;
+    waitpid($pid, 0);
+    $running = 0;
+    return $? == 0;
+}
+
+sub Log { print STDERR "[mutants] @_\n" }
+
+sub Fail
+{
+    my ($log, $message) = @_;
+    print STDERR ReadText($log);
+    Log($message) if $message;
+    exit 1;
+}
+
+# The fast suite, then the window suite, stopping at the first failure. The
+# in-process tests take a few seconds in all and catch most faults, which
+# then need not wait for the windows. Every test passes in well under a
+# second, so one that takes half a minute has been sent into a loop. The
+# example programs' tests (games played in real time, seconds each) and the
+# consumer builds (the whole framework built afresh) are left out: they use
+# the framework only through its public calls, which the framework's own
+# tests cover.
+sub RunSuite
+{
+    my ($build, $jobs, $log) = @_;
+    my @ctest = ('ctest', '--test-dir', $build, '-j', $jobs, '--timeout', 30, '--stop-on-failure',
+                 '--no-tests=error');
+    return Run($log, 0, @ctest, '-L', '^fast$')
+        && Run($log, 1, @ctest, '-L', '^window$', '-E', 'Example\.|^Starter\.|^package_consumer_');
+}
+
+# The first test that failed, from a ctest log.
+sub FirstFailure
+{
+    my ($log) = @_;
+    for (split /\n/, ReadText($log)) {
+        # A skipped test (one that needs what this machine lacks) failed nothing.
+        next if m{\*\*\*Skipped};
+        return $1 if m{^ *\d*/\d* Test *#\d*: (\S+) .*\*\*\*};
+    }
+    return '?';
+}
+
+# What the compiler made: one line per object file.
+sub Objects
+{
+    my ($build) = @_;
+    my @objects = map { "$build/$_" } FilesUnder($build, qr/\.o$/, '.');
+    open(my $sums, '-|', 'cksum', @objects) or die "cannot run cksum: $!\n";
+    local $/;
+    my $text = <$sums>;
+    close $sums or die "cksum failed\n";
+    return $text;
+}
+
+sub WriteText
+{
+    my ($path, $text) = @_;
     open(my $out, '>', $path) or die "cannot write $path: $!\n";
     print $out $text;
-    close $out;
-} else {
-    die "usage: mutants.pl plan SRC EQUIVALENTS SEED COUNT [FILE] | apply SRC ID | show SRC ID\n";
+    close $out or die "cannot write $path: $!\n";
 }
+
+sub Usage
+{
+    open(my $self, '<', __FILE__) or die "cannot read myself: $!\n";
+    my $in = 0;
+    while (<$self>) {
+        $in = 1 if m{^#   scripts/mutants\.sh };
+        print STDERR substr($_, 4) if $in;
+        last if $in && /--list/;
+    }
+    exit 2;
+}
+
+my ($sample, $seed, $only, $listOnly) = ($kSample, $kSeed, '', 0);
+while (@ARGV) {
+    my $arg = shift @ARGV;
+    if ($arg eq '--file' && @ARGV) {
+        ($only, $sample) = (shift @ARGV, 0);
+    } elsif ($arg eq '--sample' && @ARGV && $ARGV[0] =~ /^\d+$/) {
+        $sample = shift @ARGV;
+    } elsif ($arg eq '--all') {
+        $sample = 0;
+    } elsif ($arg eq '--seed' && @ARGV) {
+        $seed = shift @ARGV;
+    } elsif ($arg eq '--list') {
+        $listOnly = 1;
+    } else {
+        Usage();
+    }
+}
+my $root = abs_path(dirname(__FILE__) . '/../..');
+chdir $root or die "cannot enter $root: $!\n";
+$| = 1;
+
+# The scratch copy, for a run: the sources as they are in this tree, edits
+# included. Its folder goes with File::Temp's clean-up at exit, which a
+# signal would skip.
+my ($scratch, $src, $build) = ('', $root, '');
+unless ($listOnly) {
+    $scratch = tempdir('glowfield-mutants-XXXXXX', TMPDIR => 1, CLEANUP => 1);
+    $SIG{INT} = $SIG{TERM} = sub {
+        kill 'TERM', $running if $running;
+        exit 130;
+    };
+    ($src, $build) = ("$scratch/src", "$scratch/build");
+    mkdir $src or die "cannot make $src: $!\n";
+    system('sh', '-c', 'tar -C "$1" --exclude="./build*" --exclude=./dist --exclude=./.git -cf - . '
+           . '| tar -C "$2" -xf -', 'sh', $root, $src) == 0 or die "cannot copy the sources\n";
+}
+
+# The plan first: a stale equivalent fails the check before anything is built.
+my @plan = eval { Plan($src, $kEquivalents, $seed, $sample, $only) };
+if ($@) {
+    print STDERR $@;
+    exit 1;
+}
+unless (@plan) {
+    Log('no mutants to run');
+    exit 2;
+}
+if ($listOnly) {
+    print Entry($_) for @plan;
+    exit 0;
+}
+system('bash', 'scripts/deps.sh') == 0 or exit 1;
+$ENV{XDG_RUNTIME_DIR} = "$scratch/runtime";
+mkdir $ENV{XDG_RUNTIME_DIR}, 0700 or die "cannot make $ENV{XDG_RUNTIME_DIR}: $!\n";
+
+my $jobs = $ENV{GLOWFIELD_MUTANT_JOBS} || (`nproc 2>/dev/null` =~ /^(\d+)/ ? $1 : 2);
+my $t0 = time;
+Log("building the unchanged copy ($jobs jobs)");
+# Without the examples, whose tests the suite leaves out (see RunSuite): a
+# mutant of a public header then rebuilds only what is tested.
+Run("$scratch/configure.log", 0, 'cmake', '-S', $src, '-B', $build, '-G', 'Ninja',
+    '-DCMAKE_BUILD_TYPE=Release', '-DGLOWFIELD_BUILD_BENCHMARKS=OFF', '-DGLOWFIELD_BUILD_EXAMPLES=OFF')
+    or Fail("$scratch/configure.log");
+Run("$scratch/build.log", 0, 'cmake', '--build', $build, '-j', $jobs) or Fail("$scratch/build.log");
+RunSuite($build, $jobs, "$scratch/suite.log")
+    or Fail("$scratch/suite.log", 'the unchanged code fails its tests: nothing to measure');
+my $objects = Objects($build);
+Log('unchanged copy built and passing in ' . (time - $t0) . ' s');
+
+my ($caught, $survived, $same, $broken) = (0, 0, 0, 0);
+for my $m (@plan) {
+    my $name = "$m->{file}:$m->{line}: $m->{what}";
+    my $path = "$src/$m->{file}";
+    my $original = ReadText($path);
+    my $text = $original;
+    substr($text, $m->{start}, $m->{end} - $m->{start}) = $m->{replacement};
+    WriteText($path, $text);
+    my $t = time;
+    if (!Run("$scratch/build.log", 0, 'cmake', '--build', $build, '-j', $jobs)) {
+        print "no build  $name\n";
+        $broken++;
+    } elsif (Objects($build) eq $objects) {
+        print "same code $name\n";
+        $same++;
+    } elsif (RunSuite($build, $jobs, "$scratch/suite.log")) {
+        printf "SURVIVED  %s (%d s)\n", $name, time - $t;
+        print map { "            $_\n" } split /\n/, Entry($m);
+        $survived++;
+    } else {
+        printf "caught    %s (%d s, by %s)\n", $name, time - $t, FirstFailure("$scratch/suite.log");
+        $caught++;
+    }
+    # Back to the unchanged text, with a fresh time stamp so it is rebuilt.
+    WriteText($path, $original);
+}
+Log('all in ' . (time - $t0) . ' s');
+
+my $summary = "mutants: $caught caught, $survived survived";
+$summary .= ", $same same code" if $same;
+$summary .= ", $broken not building" if $broken;
+print "$summary\n";
+exit($survived ? 1 : 0);

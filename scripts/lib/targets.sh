@@ -12,9 +12,10 @@ declare -gA glowfield_packages=(
   [linux]="cmake ninja-build g++ pkg-config libsdl2-dev libstb-dev"
   # GoogleTest and Google Benchmark; a real X server for the window tests
   # and tools to look at it and to click; Valgrind for the memory checks;
-  # a TrueType font (DejaVu Sans) for the font tests.
-  [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
-    libx11-dev libgl1-mesa-dri valgrind"
+  # clang and its libFuzzer runtime for the fuzz targets; a TrueType font
+  # (DejaVu Sans) for the font tests.
+  [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
+    libx11-dev libgl1-mesa-dri valgrind clang libclang-rt-14-dev fonts-dejavu-core"
   # CPack's Debian packages take their Depends from dpkg-shlibdeps (dpkg-dev,
   # file); lintian checks them.
   [package]="dpkg-dev file"
@@ -32,8 +33,9 @@ declare -gA glowfield_packages=(
   [arm64-test]="qemu-user"
   [web]="emscripten dpkg-dev libstb-dev"
   # Headless Chromium drives the pages; node runs the tests, and npm fetches
-  # their locked packages: Debian has it apart, some builds of node bring it.
-  [web-test]="chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
+  # their locked packages: Debian has it apart, some builds of node bring it;
+  # unzip unpacks the zip as the README does.
+  [web-test]="chromium nodejs unzip $(command -v npm >/dev/null 2>&1 || echo npm)"
 )
 
 # The configure preset (CMakePresets.json) each target's release is packed

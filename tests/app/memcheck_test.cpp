@@ -94,6 +94,20 @@ std::string Element(const std::string& text, const std::string& tag, std::size_t
     return text.substr(a + open.size(), b - a - open.size());
 }
 
+// The text of every <tag>...</tag> in `text`, in order.
+std::vector<std::string> Elements(const std::string& text, const std::string& tag)
+{
+    std::vector<std::string> all;
+    for (std::size_t at = 0;;) {
+        std::size_t end = 0;
+        std::string element = Element(text, tag, at, &end);
+        if (end == 0)
+            return all;
+        at = end;
+        all.push_back(std::move(element));
+    }
+}
+
 struct Report {
     std::string kind;
     std::int64_t bytes = 0;      // leaks only
@@ -112,13 +126,7 @@ MemcheckResult ReadMemcheck(const std::string& path)
     MemcheckResult result;
     const std::string xml = testsupport::ReadFile(path);
     result.complete = xml.find("</valgrindoutput>") != std::string::npos;
-    std::size_t at = 0;
-    for (;;) {
-        std::size_t end = 0;
-        const std::string error = Element(xml, "error", at, &end);
-        if (end == 0)
-            break;
-        at = end;
+    for (const std::string& error : Elements(xml, "error")) {
         Report r;
         r.kind = Element(error, "kind");
         r.bytes = std::strtoll(Element(error, "leakedbytes").c_str(), nullptr, 10);
@@ -126,13 +134,7 @@ MemcheckResult ReadMemcheck(const std::string& path)
         const std::string what =
             Element(error, "text").empty() ? Element(error, "what") : Element(error, "text");
         text << r.kind << ": " << Unescape(what) << "\n";
-        std::size_t f = 0;
-        for (;;) {
-            std::size_t fend = 0;
-            const std::string frame = Element(error, "frame", f, &fend);
-            if (fend == 0)
-                break;
-            f = fend;
+        for (const std::string& frame : Elements(error, "frame")) {
             r.fn.push_back(Unescape(Element(frame, "fn")));
             text << "    " << (r.fn.back().empty() ? "?" : r.fn.back()) << "  ("
                  << Element(frame, "obj") << ")\n";
@@ -141,15 +143,8 @@ MemcheckResult ReadMemcheck(const std::string& path)
         result.reports.push_back(std::move(r));
     }
     // <suppcounts><pair><count>N</count><name>..</name></pair>...
-    const std::string supp = Element(xml, "suppcounts");
-    for (std::size_t p = 0;;) {
-        std::size_t pend = 0;
-        const std::string pair = Element(supp, "pair", p, &pend);
-        if (pend == 0)
-            break;
-        p = pend;
+    for (const std::string& pair : Elements(Element(xml, "suppcounts"), "pair"))
         result.suppressed += std::strtoll(Element(pair, "count").c_str(), nullptr, 10);
-    }
     return result;
 }
 

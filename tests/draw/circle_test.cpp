@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,13 +15,7 @@
 
 namespace {
 
-using drawtest::Art;
-using drawtest::Canvas;
-using drawtest::kInk;
-using drawtest::Show;
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using namespace drawtest;
 
 using Offset = std::pair<std::int64_t, std::int64_t>;
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the tests of circles, triangles, text and images share: pictures
-// written as text, and a frame buffer behind g_screen that shows what was
-// drawn as such a picture. Header only.
+// written as text, a frame buffer behind g_screen that shows what was drawn
+// as such a picture, and the ends of the 32-bit range. Header only.
 
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/color.h>
 #include <glowfield/image.h>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace drawtest {
+
+using testsupport::kMax;
+using testsupport::kMin;
 
 constexpr std::uint32_t kBackground = 0x00000000u;
 const CColor kInk(0x12, 0x34, 0x56, 0x78);

@@ -6,6 +6,7 @@
 
 #include <glowfield/raster.h>
 
+#include "tests/kit/ends.h"
 #include "tests/kit/exact.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/raster_shapes.h"
@@ -16,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,14 +25,10 @@
 
 namespace {
 
+using namespace testsupport;
 using raster_test::Name;
 using raster_test::Shape;
-using testsupport::GuardedBuffer;
-using testsupport::kGuardWord;
-using testsupport::MemoryWord;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint32_t kBackground = 0x01020304u;
 const CColor kInk(0x12, 0x34, 0x56, 0x78);
 

@@ -5,6 +5,7 @@
 
 #include "draw/raster_line_short.h"
 #include "draw/raster_walks.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/raster.h>
 
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 constexpr std::uint32_t kBackground = 0x5A3C1E0Fu;
 constexpr std::int32_t kReach = raster::kShortLineReach;
 
@@ -67,35 +67,22 @@ TEST(RasterLineShort, TheTableIsTheWalkForEveryShortLine)
     EXPECT_TRUE(FromTable(0, 0).empty());
 }
 
-// A guarded buffer behind g_screen that DrawLine draws into, and beside it
-// the same lines stored pixel by pixel as the walk visits them, each line in
-// a colour of its own.
+// DrawLine beside the walk (DrawnAndWalked), line after line.
 class Pair {
 public:
-    Pair(std::int32_t width, std::int32_t height)
-        : width_(width), height_(height), drawn_(width, height, kBackground),
-          walked_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackground)
-    {
-        drawn_.AttachToScreen();
-    }
+    Pair(std::int32_t width, std::int32_t height) : buffers_(width, height, kBackground) {}
 
     void Expect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
     {
-        ++count_;
-        const CColor colour(count_ * 0x9E3779B9u);
+        const CColor colour = buffers_.NextColour();
         DrawLine(x0, y0, x1, y1, colour);
         const std::uint32_t word = testsupport::MemoryWord(colour);
-        raster::WalkLine(x0, y0, x1, y1, width_, height_,
-                         [&](std::int32_t x, std::int32_t y) { walked_[Index(x, y)] = word; });
-        const std::string differences = drawn_.Differences(
-            [this](std::int32_t x, std::int32_t y) { return walked_[Index(x, y)]; }, 6);
-        if (differences.empty())
-            return;
-        if (failures_++ < 10)
+        raster::WalkLine(x0, y0, x1, y1, buffers_.Width(), buffers_.Height(),
+                         [&](std::int32_t x, std::int32_t y) { buffers_.Walk(x, y, word); });
+        const std::string differences = buffers_.Differences();
+        if (!differences.empty() && failures_++ < 10)
             ADD_FAILURE() << "DrawLine(" << x0 << ", " << y0 << ", " << x1 << ", " << y1 << ") in "
-                          << width_ << " x " << height_ << ": " << differences;
-        drawn_.Fill(kBackground);
-        std::fill(walked_.begin(), walked_.end(), kBackground);
+                          << buffers_.Width() << " x " << buffers_.Height() << ": " << differences;
     }
 
     // The line from (x0, y0) by (dx, dy), with the box around it placed at
@@ -106,8 +93,10 @@ public:
     {
         const std::int32_t boxW = std::abs(dx) + 1;
         const std::int32_t boxH = std::abs(dy) + 1;
-        const std::int32_t lefts[] = {0, (width_ - boxW) / 2, width_ - boxW};
-        const std::int32_t tops[] = {0, (height_ - boxH) / 2, height_ - boxH};
+        const std::int32_t width = buffers_.Width();
+        const std::int32_t height = buffers_.Height();
+        const std::int32_t lefts[] = {0, (width - boxW) / 2, width - boxW};
+        const std::int32_t tops[] = {0, (height - boxH) / 2, height - boxH};
         for (std::int32_t left : lefts)
             for (std::int32_t top : tops)
                 ExpectBox(left, top, dx, dy);
@@ -131,17 +120,7 @@ private:
         Expect(x0, y0, x0 + dx, y0 + dy);
     }
 
-    std::size_t Index(std::int32_t x, std::int32_t y) const
-    {
-        return static_cast<std::size_t>(x) +
-               static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    }
-
-    std::int32_t width_;
-    std::int32_t height_;
-    testsupport::GuardedBuffer drawn_;
-    std::vector<std::uint32_t> walked_;
-    std::uint32_t count_ = 0;
+    testsupport::DrawnAndWalked buffers_;
     int failures_ = 0;
 };
 

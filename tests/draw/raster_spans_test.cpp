@@ -9,6 +9,7 @@
 
 #include "draw/raster_line_slices.h"
 #include "draw/raster_walks.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/raster_shapes.h"
 #include <glowfield/raster.h>
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 
 using raster_test::Draw;
 using raster_test::kShapes;
@@ -47,43 +47,35 @@ void DrawSlices(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t 
         raster::StoreLineSlices(line, raster::Target(colour));
 }
 
-// A guarded buffer behind g_screen, which the drawing stores into, and the
-// same pixels stored one by one as the walk visits them. Shapes pile up in
-// both, each in a colour of its own, so a pixel the drawing missed cannot
-// match by an earlier colour.
+// The drawing beside the walk (DrawnAndWalked), shape after shape.
 class Pair {
 public:
-    Pair(std::int32_t width, std::int32_t height)
-        : width_(width), height_(height), drawn_(width, height, kBackground),
-          walked_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackground)
-    {
-        drawn_.AttachToScreen();
-    }
+    Pair(std::int32_t width, std::int32_t height) : buffers_(width, height, kBackground) {}
 
     // "" when the drawing left the same buffer as the walk. `slices` draws
     // a line with the slices alone instead of DrawLine.
     std::string Check(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                       std::int32_t y1, bool slices = false)
     {
-        // Alpha and every other byte change from shape to shape.
-        ++count_;
-        const CColor colour(count_ * 0x9E3779B9u);
+        const std::int32_t width = buffers_.Width();
+        const std::int32_t height = buffers_.Height();
+        const CColor colour = buffers_.NextColour();
         if (slices)
             DrawSlices(x0, y0, x1, y1, colour);
         else
             Draw(shape, x0, y0, x1, y1, colour);
-        if (!slices || raster::ClipLine(x0, y0, x1, y1, width_, height_).B > 0)
-            StoreByWalk(shape, x0, y0, x1, y1, testsupport::MemoryWord(colour));
-        const std::string differences = drawn_.Differences(
-            [this](std::int32_t x, std::int32_t y) { return walked_[Index(x, y)]; }, 6);
+        if (!slices || raster::ClipLine(x0, y0, x1, y1, width, height).B > 0) {
+            const std::uint32_t word = testsupport::MemoryWord(colour);
+            raster_test::WalkShape(
+                shape, x0, y0, x1, y1, width, height,
+                [&](std::int32_t x, std::int32_t y) { buffers_.Walk(x, y, word); });
+        }
+        const std::string differences = buffers_.Differences();
         if (differences.empty())
             return "";
         std::ostringstream out;
         out << (slices ? "slices of " : "") << Name(shape) << '(' << x0 << ", " << y0 << ", " << x1
-            << ", " << y1 << ") in " << width_ << " x " << height_ << ": " << differences;
-        // Start the next check from equal buffers, so one fault is reported once.
-        drawn_.Fill(kBackground);
-        std::fill(walked_.begin(), walked_.end(), kBackground);
+            << ", " << y1 << ") in " << width << " x " << height << ": " << differences;
         return out.str();
     }
 
@@ -99,32 +91,13 @@ public:
     int Failures() const { return failures_; }
 
 private:
-    std::size_t Index(std::int32_t x, std::int32_t y) const
-    {
-        return static_cast<std::size_t>(x) +
-               static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    }
-
-    // The same shape stored pixel by pixel as the walk visits it.
-    void StoreByWalk(Shape shape, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                     std::int32_t y1, std::uint32_t word)
-    {
-        raster_test::WalkShape(
-            shape, x0, y0, x1, y1, width_, height_,
-            [&](std::int32_t x, std::int32_t y) { walked_[Index(x, y)] = word; });
-    }
-
     void Count(const std::string& wrong)
     {
         if (!wrong.empty() && failures_++ < 10)
             ADD_FAILURE() << wrong;
     }
 
-    std::int32_t width_;
-    std::int32_t height_;
-    testsupport::GuardedBuffer drawn_;
-    std::vector<std::uint32_t> walked_;
-    std::uint32_t count_ = 0;
+    testsupport::DrawnAndWalked buffers_;
     int failures_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <glowfield/raster.h>
 
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/raster_reference.h"
 #include "tests/kit/raster_shapes.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -21,15 +21,7 @@
 
 namespace {
 
-using testsupport::Pixel;
-using testsupport::Pixels;
-using testsupport::ReferenceFill;
-using testsupport::ReferenceLine;
-using testsupport::ReferenceOutline;
-using testsupport::Sign;
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using namespace testsupport;
 
 std::string Show(const Pixels& pixels)
 {

@@ -5,6 +5,7 @@
 
 #include "draw/font.h"
 #include "draw/text_cells.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/exact.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/image.h>
@@ -14,16 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
-using testsupport::GuardedBuffer;
+using namespace testsupport;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint32_t kFill = 0x0F1E2D3Cu;
 const CColor kInk(0xC8, 0x64, 0x32, 0x96);
 

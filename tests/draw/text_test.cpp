@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -18,13 +17,7 @@
 
 namespace {
 
-using drawtest::Art;
-using drawtest::Canvas;
-using drawtest::kInk;
-using drawtest::Show;
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using namespace drawtest;
 
 const Art kHi = {
     "...................", //

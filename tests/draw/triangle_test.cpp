@@ -11,20 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using drawtest::Art;
-using drawtest::Canvas;
-using drawtest::kInk;
-using drawtest::Show;
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using namespace drawtest;
 
 __extension__ typedef __int128 Wide;
 

@@ -9,6 +9,7 @@
 #include "tests/harness/timeouts.h"
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
+#include "tests/kit/expected_picture.h"
 #include <glowfield/color.h>
 #include <glowfield/image.h>
 #include <glowfield/text.h>

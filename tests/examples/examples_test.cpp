@@ -95,6 +95,15 @@ private:
     ExpectedPicture picture_;
 };
 
+struct Point {
+    int x, y;
+    bool operator!=(const Point& o) const { return x != o.x || y != o.y; }
+};
+
+// What an example shows while a button drags from `from` to `to`, drawn
+// over what was there.
+using Band = void (*)(Picture& picture, Point from, Point to);
+
 // One example program on its own X server.
 class ExampleRun {
 public:
@@ -111,9 +120,39 @@ public:
             title_, [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
     }
 
-    void MoveTo(int x, int y) { run_.MoveTo(x, y); }
-    void Press(int button) { run_.Press(button); }
-    void Release(int button) { run_.Release(button); }
+    // Presses `button` at `from`, moves to `to` (unless it is `from`) and
+    // releases, waiting after each step for its frame: `under` with the band
+    // to where the pointer is, then `after`. Motion queued behind a press in
+    // the same frame would not move the position (CInput keeps the press
+    // point), hence the waits. "" when every frame came.
+    std::string Drag(int button, Point from, Point to, const Picture& under, Band band,
+                     const Picture& after)
+    {
+        run_.MoveTo(from.x, from.y);
+        run_.Press(button);
+        Picture shown = under;
+        band(shown, from, from);
+        std::string wrong = WaitFor(shown);
+        if (!wrong.empty())
+            return "pressed: " + wrong;
+        if (to != from) {
+            run_.MoveTo(to.x, to.y);
+            shown = under;
+            band(shown, from, to);
+            wrong = WaitFor(shown);
+            if (!wrong.empty())
+                return "dragged: " + wrong;
+        }
+        run_.Release(button);
+        wrong = WaitFor(after);
+        return wrong.empty() ? "" : "released: " + wrong;
+    }
+
+    void Click(int button)
+    {
+        run_.Press(button);
+        run_.Release(button);
+    }
 
     // Sends the window manager's close request and waits for the end.
     ProcessResult Close() { return run_.Close(std::chrono::milliseconds(30000)); }
@@ -125,18 +164,53 @@ private:
     WindowRun run_;
 };
 
-// --- lines --------------------------------------------------------------------
-
 Picture EmptyLines()
 {
     return Picture(lines::kBackground, lines::kBorder);
 }
 
-TEST(LinesExample, ShowsItsEmptyFrameAndClosesWithStatusZero)
+Picture EmptyBoxes()
 {
-    ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
-    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
+    return Picture(boxes::kBackground, boxes::kBorder);
+}
+
+struct Example {
+    const char* program;
+    const char* title;
+    Picture (*empty)();
+};
+
+const Example kLines = {GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines};
+const Example kBoxes = {GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes};
+
+void PrintTo(const Example& e, std::ostream* os)
+{
+    *os << e.title;
+}
+
+class ExampleStart : public ::testing::TestWithParam<Example> {};
+
+TEST_P(ExampleStart, ShowsItsEmptyFrameAndClosesWithStatusZero)
+{
+    ExampleRun run(GetParam().program, GetParam().title);
+    ASSERT_EQ(run.WaitFor(GetParam().empty()), "");
     ExpectCleanExit(run.Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleStart, ::testing::Values(kLines, kBoxes),
+                         [](const ::testing::TestParamInfo<Example>& param) {
+                             return std::string(param.param.title).substr(10);
+                         });
+
+// --- lines --------------------------------------------------------------------
+
+// Pressed, a square marks the start and the rubber band has no length yet;
+// dragged, the rubber band follows the pointer.
+void LinesBand(Picture& picture, Point from, Point to)
+{
+    picture.Outline(from.x - 2, from.y - 2, from.x + 2, from.y + 2, lines::kRubberBand);
+    if (to != from)
+        picture.Line(from.x, from.y, to.x, to.y, lines::kRubberBand);
 }
 
 TEST(LinesExample, DrawsTheDraggedLinesAndWipesThemOnRightClick)
@@ -144,55 +218,27 @@ TEST(LinesExample, DrawsTheDraggedLinesAndWipesThemOnRightClick)
     ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
     ASSERT_EQ(run.WaitFor(EmptyLines()), "");
 
-    // Pressed: a square marks the start; the rubber band has no length yet.
-    run.MoveTo(100, 120);
-    run.Press(1);
-    Picture picture = EmptyLines();
-    picture.Outline(98, 118, 102, 122, lines::kRubberBand);
-    ASSERT_EQ(run.WaitFor(picture), "");
-
-    // Dragged: the rubber band follows the pointer.
-    run.MoveTo(430, 260);
-    picture.Line(100, 120, 430, 260, lines::kRubberBand);
-    ASSERT_EQ(run.WaitFor(picture), "");
-
     // Released: the line is inked and the marks go.
-    run.Release(1);
     Picture inked = EmptyLines();
     inked.Line(100, 120, 430, 260, lines::kInk);
-    ASSERT_EQ(run.WaitFor(inked), "");
+    ASSERT_EQ(run.Drag(1, {100, 120}, {430, 260}, EmptyLines(), LinesBand, inked), "");
 
     // A steep one drawn upwards from the lower right, crossing the first.
-    run.MoveTo(300, 440);
-    run.Press(1);
-    Picture marked = inked;
-    marked.Outline(298, 438, 302, 442, lines::kRubberBand);
-    ASSERT_EQ(run.WaitFor(marked), "");
-    run.MoveTo(220, 30);
-    marked.Line(300, 440, 220, 30, lines::kRubberBand);
-    ASSERT_EQ(run.WaitFor(marked), "");
-    run.Release(1);
-    inked.Line(300, 440, 220, 30, lines::kInk);
-    ASSERT_EQ(run.WaitFor(inked), "");
+    Picture both = inked;
+    both.Line(300, 440, 220, 30, lines::kInk);
+    ASSERT_EQ(run.Drag(1, {300, 440}, {220, 30}, inked, LinesBand, both), "");
 
-    run.Press(3);
-    run.Release(3);
+    run.Click(3);
     ASSERT_EQ(run.WaitFor(EmptyLines()), "");
     ExpectCleanExit(run.Close());
 }
 
 // --- boxes --------------------------------------------------------------------
 
-Picture EmptyBoxes()
+// The outline follows the pointer, both corners included.
+void BoxesBand(Picture& picture, Point from, Point to)
 {
-    return Picture(boxes::kBackground, boxes::kBorder);
-}
-
-TEST(BoxesExample, ShowsItsEmptyFrameAndClosesWithStatusZero)
-{
-    ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
-    ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
-    ExpectCleanExit(run.Close());
+    picture.Outline(from.x, from.y, to.x, to.y, boxes::kRubberBand);
 }
 
 TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
@@ -200,47 +246,22 @@ TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
     ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
     ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
 
-    // Left drag from the lower right to the upper left: the outline follows
-    // the pointer, and on release the box is filled, both corners included.
-    run.MoveTo(380, 300);
-    run.Press(1);
-    Picture picture = EmptyBoxes();
-    picture.Outline(380, 300, 380, 300, boxes::kRubberBand);
-    ASSERT_EQ(run.WaitFor(picture), "");
-    run.MoveTo(200, 150);
-    picture.Outline(380, 300, 200, 150, boxes::kRubberBand);
-    ASSERT_EQ(run.WaitFor(picture), "");
-    run.Release(1);
+    // Left drag from the lower right to the upper left: on release the box
+    // is filled, both corners included.
     Picture drawn = EmptyBoxes();
     drawn.Fill(200, 150, 380, 300, boxes::kPalette[0]);
-    ASSERT_EQ(run.WaitFor(drawn), "");
+    ASSERT_EQ(run.Drag(1, {380, 300}, {200, 150}, EmptyBoxes(), BoxesBand, drawn), "");
 
     // Right drag from the upper right to the lower left, over the first box:
     // an outline in the next colour.
-    // Each step waits for its frame: motion queued behind a press in the
-    // same frame does not move the position (CInput keeps the press point).
-    run.MoveTo(450, 100);
-    run.Press(3);
-    Picture dragging = drawn;
-    dragging.Outline(450, 100, 450, 100, boxes::kRubberBand);
-    ASSERT_EQ(run.WaitFor(dragging), "");
-    run.MoveTo(300, 200);
-    dragging = drawn;
-    dragging.Outline(450, 100, 300, 200, boxes::kRubberBand);
-    ASSERT_EQ(run.WaitFor(dragging), "");
-    run.Release(3);
-    drawn.Outline(450, 100, 300, 200, boxes::kPalette[1]);
-    ASSERT_EQ(run.WaitFor(drawn), "");
+    Picture outlined = drawn;
+    outlined.Outline(450, 100, 300, 200, boxes::kPalette[1]);
+    ASSERT_EQ(run.Drag(3, {450, 100}, {300, 200}, drawn, BoxesBand, outlined), "");
 
     // A one-pixel box: a click without a drag.
-    run.MoveTo(20, 440);
-    run.Press(1);
-    Picture clicked = drawn;
-    clicked.Outline(20, 440, 20, 440, boxes::kRubberBand);
-    ASSERT_EQ(run.WaitFor(clicked), "");
-    run.Release(1);
-    drawn.Fill(20, 440, 20, 440, boxes::kPalette[2]);
-    ASSERT_EQ(run.WaitFor(drawn), "");
+    Picture clicked = outlined;
+    clicked.Fill(20, 440, 20, 440, boxes::kPalette[2]);
+    ASSERT_EQ(run.Drag(1, {20, 440}, {20, 440}, outlined, BoxesBand, clicked), "");
 
     ExpectCleanExit(run.Close());
 }
@@ -252,16 +273,14 @@ TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
 // microseconds from its StartTimer to its ElapsedMs, and the pause that
 // follows is known beforehand: what is left of 1000/60 ms, truncated.
 struct Paced {
-    const char* program;
-    const char* title;
-    Picture (*empty)();
+    Example example;
     int step;  // microseconds per frame
     int delay; // the pause of every frame in ms; -1: none
 };
 
 void PrintTo(const Paced& p, std::ostream* os)
 {
-    *os << p.title << ", " << p.step << " us a frame";
+    *os << p.example.title << ", " << p.step << " us a frame";
 }
 
 class ExamplePacing : public ::testing::TestWithParam<Paced> {};
@@ -269,12 +288,12 @@ class ExamplePacing : public ::testing::TestWithParam<Paced> {};
 TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
 {
     const Paced& paced = GetParam();
-    ExampleRun run(paced.program, paced.title,
+    ExampleRun run(paced.example.program, paced.example.title,
                    {{"GLOWFIELD_SHIM_COUNTER", "0," + std::to_string(paced.step)},
                     {"GLOWFIELD_SHIM_FREQUENCY", "1000000"}},
                    true);
     const std::string log = run.Log();
-    ASSERT_EQ(run.WaitFor(paced.empty()), "");
+    ASSERT_EQ(run.WaitFor(paced.example.empty()), "");
     const auto deadline = std::chrono::steady_clock::now() + kTimeout;
     while (CallsNamed(ReadShimLog(log), "SDL_RenderPresent").size() < 3 &&
            std::chrono::steady_clock::now() < deadline)
@@ -310,18 +329,17 @@ TEST_P(ExamplePacing, SleepsForWhatIsLeftOfEachFrame)
     EXPECT_GE(frames, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ExamplePacing,
-    ::testing::Values(
-        // 5 ms spent: 11.67 ms left, 11 slept.
-        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 5000, 11},
-        // 16 ms spent: less than a millisecond left, still a pause of 0.
-        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 16000, 0},
-        // 16.667 ms is just past 1000/60: no pause.
-        Paced{GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines", &EmptyLines, 16667, -1},
-        Paced{GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes", &EmptyBoxes, 40000, -1}),
-    [](const ::testing::TestParamInfo<Paced>& param) {
-        return std::string(param.param.title).substr(10) + std::to_string(param.param.step) + "us";
-    });
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplePacing,
+                         ::testing::Values(
+                             // 5 ms spent: 11.67 ms left, 11 slept.
+                             Paced{kLines, 5000, 11},
+                             // 16 ms spent: less than a millisecond left, still a pause of 0.
+                             Paced{kBoxes, 16000, 0},
+                             // 16.667 ms is just past 1000/60: no pause.
+                             Paced{kLines, 16667, -1}, Paced{kBoxes, 40000, -1}),
+                         [](const ::testing::TestParamInfo<Paced>& param) {
+                             return std::string(param.param.example.title).substr(10) +
+                                    std::to_string(param.param.step) + "us";
+                         });
 
 } // namespace

@@ -5,6 +5,7 @@
 // speeds while the game runs.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/life_rules.h"
 #include "tests/harness/files.h"
 #include "tests/kit/raster_reference.h"
 #include <glowfield/glowfield.h>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,63 +20,12 @@
 namespace {
 
 using namespace testsupport;
-
-constexpr int kWidth = 80;
-constexpr int kHeight = 60;
-constexpr int kScale = 8;
-const CColor kLive(120, 230, 140, 255);
-const CColor kDead(16, 20, 28, 255);
-
-using Cells = std::set<std::pair<int, int>>;
-
-// The rules once more, on the wrapping board, written apart from the game's.
-Cells Generation(const Cells& cells)
-{
-    auto wrap = [](int x, int y) {
-        return std::make_pair((x + kWidth) % kWidth, (y + kHeight) % kHeight);
-    };
-    Cells next;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            int n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    n += (dx != 0 || dy != 0) && cells.count(wrap(x + dx, y + dy)) != 0;
-            if (n == 3 || (n == 2 && cells.count({x, y}) != 0))
-                next.insert({x, y});
-        }
-    return next;
-}
-
-Cells Generations(Cells cells, int n)
-{
-    while (n-- > 0)
-        cells = Generation(cells);
-    return cells;
-}
-
-CColor CellColour(const Cells& cells, int x, int y)
-{
-    return cells.count({x, y}) != 0 ? kLive : kDead;
-}
+using namespace testsupport::life;
 
 std::string Differences(const Cells& cells, const WindowImage& capture)
 {
-    if (capture.width != kWidth * kScale || capture.height != kHeight * kScale)
-        return "window is " + std::to_string(capture.width) + " x " +
-               std::to_string(capture.height);
-    std::ostringstream out;
-    int count = 0;
-    for (int y = 0; y < capture.height; ++y)
-        for (int x = 0; x < capture.width; ++x) {
-            const std::uint32_t want = Rgb(CellColour(cells, x / kScale, y / kScale));
-            if (capture.At(x, y) != want && count++ < 4)
-                out << "cell (" << x / kScale << ", " << y / kScale << ") is 0x" << std::hex
-                    << capture.At(x, y) << " not 0x" << want << std::dec << "; ";
-        }
-    if (count > 0)
-        out << count << " pixels differ";
-    return out.str();
+    return PictureDifferences(capture, kWidth, kHeight, kScale,
+                              [&](int x, int y) { return Rgb(CellColour(cells, x, y)); });
 }
 
 // The live cells as their middle pixels show them.
@@ -87,16 +36,6 @@ Cells CellsOf(const WindowImage& capture)
         for (int x = 0; x < kWidth && x * kScale < capture.width; ++x)
             if (capture.At(x * kScale + kScale / 2, y * kScale + kScale / 2) == Rgb(kLive))
                 cells.insert({x, y});
-    return cells;
-}
-
-// A glider heading right and down, its top-left corner at (x, y), wrapped
-// onto the board.
-Cells Glider(int x, int y)
-{
-    Cells cells;
-    for (const auto& c : Cells{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
-        cells.insert({(x + c.first) % kWidth, (y + c.second) % kHeight});
     return cells;
 }
 
@@ -119,6 +58,18 @@ public:
         window_.Press(button);
         window_.Release(button);
         return WaitFor(after);
+    }
+    // A left click on each of `cells` in turn, over the board `shown`,
+    // waiting after each for its cell.
+    std::string ClickEach(const Cells& cells, Cells shown = {})
+    {
+        for (const auto& cell : cells) {
+            shown.insert(cell);
+            const std::string wrong = Click(cell.first, cell.second, 1, shown);
+            if (!wrong.empty())
+                return wrong;
+        }
+        return "";
     }
     std::string Key(const std::string& key, const Cells& after)
     {
@@ -148,11 +99,7 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
 
     // Drawn cell by cell near the lower right corner.
     const Cells glider = Glider(76, 56);
-    Cells drawn;
-    for (const auto& cell : glider) {
-        drawn.insert(cell);
-        ASSERT_EQ(life.Click(cell.first, cell.second, 1, drawn), "");
-    }
+    ASSERT_EQ(life.ClickEach(glider), "");
 
     // N, one generation a press: after eight it has moved two cells right
     // and down, over both edges, and shows up again at the opposite ones.
@@ -217,10 +164,8 @@ TEST(LifeExample, DragsDrawLinesOfCellsTheRightButtonErasesAndCClears)
     w.Release(3);
 
     const Cells glider = Glider(10, 8);
-    for (const auto& cell : glider) {
-        cells.insert(cell);
-        ASSERT_EQ(life.Click(cell.first, cell.second, 1, cells), "");
-    }
+    ASSERT_EQ(life.ClickEach(glider, cells), "");
+    cells.insert(glider.begin(), glider.end());
     ASSERT_EQ(life.WaitFor(cells), "");
     SaveDocShot(w.Shown(), "example-life.png");
 
@@ -233,11 +178,7 @@ TEST(LifeExample, SpaceRunsTheGameAtTheSpeedTheWheelSets)
     Life life;
     ASSERT_EQ(life.WaitFor({}), "");
     const Cells glider = Glider(30, 20);
-    Cells drawn;
-    for (const auto& cell : glider) {
-        drawn.insert(cell);
-        ASSERT_EQ(life.Click(cell.first, cell.second, 1, drawn), "");
-    }
+    ASSERT_EQ(life.ClickEach(glider), "");
     ExampleWindow& w = life.Window();
 
     // Slowest, one generation a second: a run of a third of a second makes

@@ -246,24 +246,59 @@ private:
     }
 };
 
-// Brush strokes along `path`: pressed at its first point, each later point
+// The left button pressed at the first point of `path`, each later point
 // reached in one jump of the pointer (as fast as a mouse can go: one motion
-// between two frames), each seen drawn before the next. Then the text tool,
-// which draws no outline at the pointer, so the canvas can be looked at with
-// the pointer left where the stroke ends. (Moving it away at once would
-// move the end: CInput keeps where a button went down, not where it went
-// up, so motion in the frame of the release counts as the brush's.)
-void Drag(PaintRun& run, const std::vector<Point>& path, CColor ink)
+// between two frames), each seen drawn in `ink` before the next, and
+// released: "" when each was.
+std::string Drag(PaintRun& run, const std::vector<Point>& path, CColor ink)
 {
     run.MoveTo(path[0]);
     run.Press(1);
-    ASSERT_EQ(run.WaitFor(PixelIs(path[0].x, path[0].y, ink)), "");
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        run.MoveTo(path[i]);
-        ASSERT_EQ(run.WaitFor(PixelIs(path[i].x, path[i].y, ink)), "") << "point " << i;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0)
+            run.MoveTo(path[i]);
+        const std::string wrong = run.WaitFor(PixelIs(path[i].x, path[i].y, ink));
+        if (!wrong.empty())
+            return "point " + std::to_string(i) + ": " + wrong;
     }
     run.Release(1);
+    return "";
+}
+
+// A brush stroke along `path`. Then the text tool, which draws no outline at
+// the pointer, so the canvas can be looked at with the pointer left where
+// the stroke ends. (Moving it away at once would move the end: CInput keeps
+// where a button went down, not where it went up, so motion in the frame of
+// the release counts as the brush's.)
+std::string BrushStroke(PaintRun& run, const std::vector<Point>& path, CColor ink)
+{
+    const std::string wrong = Drag(run, path, ink);
     run.Key("x");
+    return wrong;
+}
+
+// The colour's key, then the tool's, and the status naming the tool at the
+// brush's `size`. The colour first: once the tool shows on the bar, both
+// keys are seen.
+std::string Choose(PaintRun& run, const char* colourKey, const char* toolKey, const char* tool,
+                   int size)
+{
+    run.Key(colourKey);
+    run.Key(toolKey);
+    return run.WaitFor(StatusReads(Status(tool, size)));
+}
+
+// The text tool at the brush's first size, and a click that puts the caret,
+// a grey bar the height of a line, at `caret`: "" once it shows.
+std::string PlaceCaret(PaintRun& run, Point caret)
+{
+    run.Key("x");
+    const std::string wrong = run.WaitFor(StatusReads(Status("text", 4)));
+    if (!wrong.empty())
+        return wrong;
+    run.MoveTo(caret);
+    run.Click(1);
+    return run.WaitFor(PixelIs(caret.x, caret.y + 7, kCursor));
 }
 
 TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
@@ -285,7 +320,7 @@ TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
 
     // Across most of the canvas between two frames.
     const std::vector<Point> path = {{60, 60}, {580, 400}};
-    Drag(run, path, kRed);
+    ASSERT_EQ(BrushStroke(run, path, kRed), "");
     ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
         return CanvasDifferences(image, Stroke(path, 10, kRed, Paper()));
     }),
@@ -327,37 +362,20 @@ TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: picture.png")), "");
 
     // A blue line of the brush's radius, dragged from the lower left.
-    // The colour first: once the tool shows on the bar, both keys are seen.
-    run.Key("7");
-    run.Key("n");
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("line", 4))), "");
+    ASSERT_EQ(Choose(run, "7", "n", "line", 4), "");
     const Point lineFrom = {40, 420}, lineTo = {300, 120};
-    run.MoveTo(lineFrom);
-    run.Press(1);
-    ASSERT_EQ(run.WaitFor(PixelIs(lineFrom.x, lineFrom.y, kBlue)), "");
-    run.MoveTo(lineTo);
-    ASSERT_EQ(run.WaitFor(PixelIs(lineTo.x, lineTo.y, kBlue)), "");
-    run.Release(1);
+    ASSERT_EQ(Drag(run, {lineFrom, lineTo}, kBlue), "");
     Picture picture = Stroke({lineFrom, lineTo}, 4, kBlue, Paper());
 
     // A green rectangle, dragged out corner to corner.
-    run.Key("5");
-    run.Key("r");
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("rectangle", 4))), "");
+    ASSERT_EQ(Choose(run, "5", "r", "rectangle", 4), "");
     const Point boxFrom = {470, 150}, boxTo = {360, 40};
-    run.MoveTo(boxFrom);
-    run.Press(1);
-    ASSERT_EQ(run.WaitFor(PixelIs(boxFrom.x, boxFrom.y, kGreen)), "");
-    run.MoveTo(boxTo);
-    ASSERT_EQ(run.WaitFor(PixelIs(boxTo.x, boxTo.y, kGreen)), "");
-    run.Release(1);
+    ASSERT_EQ(Drag(run, {boxFrom, boxTo}, kGreen), "");
     picture = Rectangle(boxFrom, boxTo, kGreen, picture);
 
     // An orange triangle, clicked corner by corner: a thin line to the
     // pointer after the first, the triangle after the second.
-    run.Key("3");
-    run.Key("t");
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("triangle", 4))), "");
+    ASSERT_EQ(Choose(run, "3", "t", "triangle", 4), "");
     const Point corners[] = {{500, 260}, {620, 440}, {420, 430}};
     run.MoveTo(corners[0]);
     run.Click(1);
@@ -388,7 +406,7 @@ TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
     run.WheelUp(3);
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 7))), "");
     const std::vector<Point> path = {{120, 160}, {200, 330}, {330, 250}, {390, 380}, {300, 440}};
-    Drag(run, path, kTeal);
+    ASSERT_EQ(BrushStroke(run, path, kTeal), "");
     picture = Stroke(path, 7, kTeal, picture);
 
     // And a label.
@@ -415,13 +433,8 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     PaintRun run({file});
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
 
-    run.Key("x");
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
     const Point caret = {200, 150};
-    run.MoveTo(caret);
-    run.Click(1);
-    // The caret: a grey bar the height of a line.
-    ASSERT_EQ(run.WaitFor(PixelIs(caret.x, caret.y + 7, kCursor)), "");
+    ASSERT_EQ(PlaceCaret(run, caret), "");
 
     // Letters that are tools and keys (s saves, l loads, c clears, 2 is
     // red) are only text now; Backspace takes the last character back and
@@ -509,11 +522,8 @@ TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
     TempDir dir;
     PaintRun run({dir.File("picture.png")});
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
-    run.Key("x");
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
     const Point caret = {100, 100};
-    run.MoveTo(caret);
-    run.Click(1);
+    ASSERT_EQ(PlaceCaret(run, caret), "");
     run.Type("abcd");
     ASSERT_EQ(run.WaitFor(Typed(caret, "abcd")), "");
 
@@ -614,7 +624,7 @@ TEST_P(PaintFailedLoad, SaysWhyAndPaintingGoesOn)
     const Point dot = {320, 200};
     run.MoveTo(dot);
     run.Click(1);
-    // The text tool draws no outline at the pointer (see Drag).
+    // The text tool draws no outline at the pointer (see BrushStroke).
     run.Key("x");
     const Picture painted = Stroke({dot, dot}, 4, kBlack, Paper());
     ASSERT_EQ(

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -58,22 +57,13 @@ CImage Expected(const Waiting& w)
 
 std::string Differences(const CImage& expected, const WindowImage& capture)
 {
-    if (capture.width != kWidth * kScale || capture.height != kHeight * kScale)
-        return "window is " + std::to_string(capture.width) + " x " +
-               std::to_string(capture.height);
-    std::ostringstream out;
-    int count = 0;
-    for (int y = 0; y < capture.height; ++y)
-        for (int x = 0; x < capture.width; ++x) {
-            const std::uint32_t want = Rgb(expected.GetPixel(x / kScale, y / kScale));
-            if (capture.At(x, y) != want && count++ < 4)
-                out << "(" << x << ", " << y << ") is 0x" << std::hex << capture.At(x, y)
-                    << " not 0x" << want << std::dec << "; ";
-        }
-    if (count > 0)
-        out << count << " pixels differ; score reads '"
-            << ReadText(capture, 276, 16, 2, kScore, kBackground, kScale) << "'";
-    return out.str();
+    const std::string wrong =
+        PictureDifferences(capture, kWidth, kHeight, kScale,
+                           [&](int x, int y) { return Rgb(expected.GetPixel(x, y)); });
+    if (wrong.empty())
+        return wrong;
+    return wrong + "; score reads '" + ReadText(capture, 276, 16, 2, kScore, kBackground, kScale) +
+           "'";
 }
 
 class Pong {

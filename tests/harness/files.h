@@ -9,11 +9,12 @@
 
 namespace testsupport {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with its contents by the
-// destructor.
+// A fresh directory glowfield-<kind>-XXXXXX under $TMPDIR (or /tmp), removed
+// with its contents by the destructor; the kind says whose leftovers one is.
+// Throws std::runtime_error if it cannot be made.
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(const std::string& kind = "test");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

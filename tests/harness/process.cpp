@@ -18,18 +18,6 @@ namespace testsupport {
 
 namespace {
 
-std::string MakeTempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glowfield-proc-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr)
-        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-    return buf.data();
-}
-
 std::vector<std::string> BuildEnvironment(const ProcessOptions& options)
 {
     std::map<std::string, std::string> vars;
@@ -65,30 +53,20 @@ std::string ProcessResult::Describe() const
 }
 
 Process::Process(const ProcessOptions& options)
+    : dir_("proc"), outPath_(dir_.File("stdout")), errPath_(dir_.File("stderr"))
 {
     if (options.argv.empty())
         throw std::invalid_argument("Process: empty argv");
-
-    dir_ = MakeTempDir();
-    outPath_ = dir_ + "/stdout";
-    errPath_ = dir_ + "/stderr";
 
     detail::SpawnRequest request;
     request.argv = options.argv;
     request.env = BuildEnvironment(options);
     request.stdoutPath = outPath_;
     request.stderrPath = errPath_;
-    // A test that dies must not leave the program running.
+    // A test that dies must not leave the program running. Should the exec
+    // fail, dir_ takes the output files the child opened first with it.
     request.deathSignal = SIGKILL;
-    try {
-        pid_ = detail::Spawn(request);
-    } catch (...) {
-        // The child opens the output files before its exec can fail.
-        unlink(outPath_.c_str());
-        unlink(errPath_.c_str());
-        rmdir(dir_.c_str());
-        throw;
-    }
+    pid_ = detail::Spawn(request);
 }
 
 Process::~Process()
@@ -96,11 +74,6 @@ Process::~Process()
     if (pid_ > 0 && !reaped_) {
         kill(-pid_, SIGKILL);
         Reap(true);
-    }
-    if (!dir_.empty()) {
-        unlink(outPath_.c_str());
-        unlink(errPath_.c_str());
-        rmdir(dir_.c_str());
     }
 }
 

@@ -7,6 +7,8 @@
 // a child that writes a lot can never block on a full pipe while the test is
 // busy with something else (finding its window, say).
 
+#include "tests/harness/files.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -72,7 +74,7 @@ private:
     pid_t pid_ = -1;
     bool reaped_ = false;
     int status_ = 0;
-    std::string dir_;
+    TempDir dir_; // the output files, removed with it
     std::string outPath_;
     std::string errPath_;
 };

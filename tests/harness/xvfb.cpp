@@ -27,25 +27,11 @@ constexpr int kDisplayFd = 3;
 
 } // namespace
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer() : logDir_("xvfb"), logPath_(logDir_.File("log"))
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glowfield-xvfb-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const int logFd = mkstemp(buf.data());
-    if (logFd < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        throw std::runtime_error("mkstemp: " + std::string(std::strerror(errno)));
-    }
-    close(logFd);
-    logPath_ = buf.data();
 
     detail::SpawnRequest request;
     request.argv = {"Xvfb",      "-displayfd", std::to_string(kDisplayFd),
@@ -64,7 +50,6 @@ XvfbServer::XvfbServer()
     } catch (const std::exception& e) {
         close(fds[0]);
         close(fds[1]);
-        unlink(logPath_.c_str());
         throw std::runtime_error(std::string(e.what()) + " (package xvfb)");
     }
     close(fds[1]);
@@ -102,9 +87,7 @@ XvfbServer::XvfbServer()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
-        const std::string log = ReadFile(logPath_);
-        unlink(logPath_.c_str());
-        throw std::runtime_error("Xvfb did not come up: " + log);
+        throw std::runtime_error("Xvfb did not come up: " + ReadFile(logPath_));
     }
     display_ = ":" + number;
 }
@@ -126,8 +109,6 @@ XvfbServer::~XvfbServer()
             waitpid(pid_, nullptr, 0);
         }
     }
-    if (!logPath_.empty())
-        unlink(logPath_.c_str());
 }
 
 } // namespace testsupport

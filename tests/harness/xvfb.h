@@ -2,7 +2,9 @@
 
 // A private X server for one test: Xvfb on a free display number (chosen by
 // the server itself through -displayfd), a 1024x768 24-bit screen, no TCP, no
-// reset between clients. Killed by the destructor.
+// reset between clients. Killed by the destructor, its log removed after.
+
+#include "tests/harness/files.h"
 
 #include <sys/types.h>
 
@@ -26,6 +28,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+    TempDir logDir_;
     std::string logPath_;
 };
 

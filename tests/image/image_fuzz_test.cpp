@@ -7,6 +7,7 @@
 
 #include <glowfield/image.h>
 
+#include "tests/image/png_build.h"
 #include "tests/image/png_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,34 +22,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::uint32_t Crc(const unsigned char* data, std::size_t size)
-{
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        c ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
-// Walks the chunks as far as their lengths allow and writes each one's
-// CRC as it should be, so a damaged body passes the structure check.
+// So a damaged body passes the structure check.
 void FixCrcs(Bytes& png)
 {
-    std::size_t at = 8;
-    while (png.size() >= 12 && at <= png.size() - 12) {
-        const std::uint32_t length = std::uint32_t{png[at]} << 24 |
-                                     std::uint32_t{png[at + 1]} << 16 |
-                                     std::uint32_t{png[at + 2]} << 8 | png[at + 3];
-        if (length > png.size() - at - 12)
-            return;
-        const std::uint32_t crc = Crc(png.data() + at + 4, 4 + std::size_t{length});
-        for (int k = 0; k < 4; ++k)
-            png[at + 8 + length + static_cast<std::size_t>(k)] =
-                static_cast<unsigned char>(crc >> (24 - 8 * k));
-        at += 12 + std::size_t{length};
-    }
+    testsupport::FixPngCrcs(png.data(), png.size());
 }
 
 std::vector<Bytes> Seeds()

@@ -211,6 +211,11 @@ TEST(Image, BadFilesAreRefusedWhole)
         {"too wide", HeaderOnlyPng(20000, 2), "too large"},
         {"wider than three bytes count", HeaderOnlyPng(1u << 24, 2), "too large"},
         {"too many pixels", HeaderOnlyPng(10000, 10000), "too large"},
+        // Both limits met exactly: past the size check, and short of the data.
+        {"the largest size allowed",
+         HeaderOnlyPng(static_cast<std::uint32_t>(kImageMaxSide),
+                       static_cast<std::uint32_t>(kImageMaxPixels / kImageMaxSide)),
+         "corrupt"},
         {"no pixels", HeaderOnlyPng(0, 5), "corrupt"},
         {"data short of the size", HeaderOnlyPng(4, 4), "corrupt"},
         {"an end chunk of another name", HeaderOnlyPng(4, 4, "IHDR", "IENx"),
@@ -259,39 +264,6 @@ TEST(Image, UnwritablePathsAreReported)
     EXPECT_NE(std::string::npos, error.find("empty")) << error;
     EXPECT_EQ(nullptr, std::fopen("image_test_empty.png", "rb"));
 }
-
-#if defined(__unix__)
-// A device that takes no bytes, under a name in the working folder: the
-// failed write or close is reported with its reason, and the name is
-// removed (the link, not the device).
-TEST(Image, AFullDeviceIsReportedWithItsReason)
-{
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
-    const struct {
-        const char* what;
-        CImage image;
-    } cases[] = {
-        // Smaller than the stream's buffer: the bytes fail at the close.
-        {"a small file", RandomImage(2, 2, 5)},
-        // Larger: the write itself fails.
-        {"a large file", RandomImage(200, 200, 6)},
-    };
-    const std::string path = "image_test_full.png";
-    const std::string says = "cannot write '" + path + "': " + std::strerror(ENOSPC);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove(path.c_str());
-        ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
-        std::string error;
-        EXPECT_FALSE(c.image.SavePng(path.c_str(), &error));
-        EXPECT_EQ(says, error);
-        struct stat entry {};
-        EXPECT_NE(0, lstat(path.c_str(), &entry));
-    }
-    std::remove(path.c_str());
-}
-#endif
 
 TEST(Image, BlendFormula)
 {

@@ -13,6 +13,30 @@
 
 namespace testsupport {
 
+// "" when the capture shows the width x height picture whose word at (x, y)
+// is rgbAt(x, y), each of its pixels a `scale` x `scale` block; else the
+// capture's size, or the first few pixels that differ and how many do.
+template <class RgbAt>
+std::string PictureDifferences(const WindowImage& image, int width, int height, int scale,
+                               RgbAt rgbAt)
+{
+    if (image.width != width * scale || image.height != height * scale)
+        return "window is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               ", not " + std::to_string(width * scale) + " x " + std::to_string(height * scale);
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t want = rgbAt(x / scale, y / scale);
+            if (image.At(x, y) != want && count++ < 6)
+                out << "(" << x << ", " << y << ") is 0x" << std::hex << image.At(x, y) << " not 0x"
+                    << want << std::dec << "; ";
+        }
+    if (count > 0)
+        out << count << " pixels differ";
+    return out.str();
+}
+
 class ExpectedPicture {
 public:
     ExpectedPicture(int width, int height, std::uint32_t rgb)
@@ -36,22 +60,8 @@ public:
     // pixels that differ and how many do.
     std::string Differences(const WindowImage& image) const
     {
-        if (image.width != width_ || image.height != height_)
-            return "window is " + std::to_string(image.width) + " x " +
-                   std::to_string(image.height) + ", not " + std::to_string(width_) + " x " +
-                   std::to_string(height_);
-        std::ostringstream out;
-        int count = 0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const std::uint32_t want = At(x, y);
-                if (image.At(x, y) != want && count++ < 6)
-                    out << "(" << x << ", " << y << ") is 0x" << std::hex << image.At(x, y)
-                        << " not 0x" << want << std::dec << "; ";
-            }
-        if (count > 0)
-            out << count << " pixels differ";
-        return out.str();
+        return PictureDifferences(image, width_, height_, 1,
+                                  [this](int x, int y) { return At(x, y); });
     }
 
 private:

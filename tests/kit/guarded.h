@@ -2,12 +2,14 @@
 
 // A frame buffer with guard words on both sides, for tests that draw into it:
 // what each pixel holds, and that nothing was stored past either end. It can
-// stand in for g_screen's buffer. Header only.
+// stand in for g_screen's buffer; DrawnAndWalked holds one beside the words a
+// walk stores. Header only.
 
 #include "tests/kit/exact.h"
 #include <glowfield/color.h>
 #include <glowfield/screen.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -125,6 +127,63 @@ private:
     std::int32_t height_;
     std::vector<CColor> storage_;
     bool attached_ = false;
+};
+
+// A guarded buffer behind g_screen that the drawing stores into, and beside
+// it the words a test stores pixel by pixel as a walk visits them. Shapes
+// pile up in both, each in a colour of its own, so a pixel the drawing
+// missed cannot match by an earlier colour.
+class DrawnAndWalked {
+public:
+    DrawnAndWalked(std::int32_t width, std::int32_t height, std::uint32_t background)
+        : width_(width), height_(height), background_(background),
+          drawn_(width, height, background),
+          walked_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)
+    {
+        drawn_.AttachToScreen();
+    }
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+
+    // The next shape's colour: alpha and every other byte change from shape
+    // to shape.
+    CColor NextColour()
+    {
+        ++count_;
+        return CColor(count_ * 0x9E3779B9u);
+    }
+
+    // The walk stores `word` at (x, y), inside the buffer.
+    void Walk(std::int32_t x, std::int32_t y, std::uint32_t word) { walked_[Index(x, y)] = word; }
+
+    // "" when the drawing left the same words as the walk and nothing past
+    // the buffer; else the first few differences, and both start again from
+    // the background, so that one fault is reported once.
+    std::string Differences()
+    {
+        const std::string differences = drawn_.Differences(
+            [this](std::int32_t x, std::int32_t y) { return walked_[Index(x, y)]; }, 6);
+        if (!differences.empty()) {
+            drawn_.Fill(background_);
+            std::fill(walked_.begin(), walked_.end(), background_);
+        }
+        return differences;
+    }
+
+private:
+    std::size_t Index(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(x) +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::uint32_t background_;
+    GuardedBuffer drawn_;
+    std::vector<std::uint32_t> walked_;
+    std::uint32_t count_ = 0;
 };
 
 } // namespace testsupport

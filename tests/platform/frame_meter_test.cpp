@@ -25,6 +25,15 @@ TEST(FrameMeter, LeavesOutFramesWithoutALength)
     EXPECT_EQ(meter.FramesPerSecond(), 50.0f);
 }
 
+// A program that draws little runs unpaced at thousands of frames a second.
+TEST(FrameMeter, ReadsFramesShorterThanAMillisecond)
+{
+    CFrameMeter meter;
+    meter.Add(0.5f);
+    EXPECT_EQ(meter.MeanMs(), 0.5f);
+    EXPECT_EQ(meter.FramesPerSecond(), 2000.0f);
+}
+
 TEST(FrameMeter, AveragesTheFramesSoFarWhileThereAreFewerThanItHolds)
 {
     CFrameMeter meter;

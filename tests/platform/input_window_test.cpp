@@ -114,6 +114,21 @@ public:
     }
 
     WindowRun& Run() { return run_; }
+
+    // Waits until the window is w x h, the buffer drawn in it at `scale`,
+    // centred, black around it: "" once it shows that.
+    std::string WaitForScaledPicture(int w = kWidth * kScale, int h = kHeight * kScale,
+                                     int scale = kScale)
+    {
+        return run_.WaitForPicture(
+            kTitle,
+            [=](const WindowImage& image) {
+                return ScaledDifferences(image, w, h, scale, (w - kWidth * scale) / 2,
+                                         (h - kHeight * scale) / 2);
+            },
+            kTimeout);
+    }
+
     std::string Log() const { return dir_.File("input.log"); }
     std::string Window() const { return std::to_string(run_.Window()); }
 
@@ -155,14 +170,7 @@ std::string Describe(const std::vector<Line>& lines)
 TEST(ScaledWindow, ShowsEveryBufferPixelAsAScaleByScaleBlock)
 {
     InputWindow w;
-    ASSERT_EQ(w.Run().WaitForPicture(
-                  kTitle,
-                  [](const WindowImage& image) {
-                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
-                                               0);
-                  },
-                  kTimeout),
-              "");
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
     // The pointer in buffer pixels.
     auto lines = w.Drive(
         {"mousemove", "--window", w.Window(), "101", "203"},
@@ -175,26 +183,12 @@ TEST(ScaledWindow, ShowsEveryBufferPixelAsAScaleByScaleBlock)
 TEST(ScaledWindow, AResizedWindowKeepsTheAspectBetweenBars)
 {
     InputWindow w({"resizable"});
-    ASSERT_EQ(w.Run().WaitForPicture(
-                  kTitle,
-                  [](const WindowImage& image) {
-                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
-                                               0);
-                  },
-                  kTimeout),
-              "");
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
     const WindowId window = w.Run().Window();
     // Wider than the picture: the largest whole scale that fits (4), centred.
     // (Within the screen: a capture stops at its edge.)
     w.Run().Xdotool({"windowsize", std::to_string(window), "800", "500"});
-    const WindowCapture wide = WaitForWindowImage(
-        w.Run().X(), kTitle,
-        [](const WindowImage& image) {
-            return ScaledDifferences(image, 800, 500, 4, (800 - 640) / 2, (500 - 480) / 2) == "";
-        },
-        kTimeout);
-    ASSERT_TRUE(wide.accepted) << (wide.image ? ScaledDifferences(*wide.image, 800, 500, 4, 80, 10)
-                                              : "no capture");
+    ASSERT_EQ(w.WaitForScaledPicture(800, 500, 4), "");
     // The pointer maps through the bars into buffer pixels.
     auto lines = w.Drive(
         {"mousemove", "--window", std::to_string(window), "121", "91"},
@@ -204,14 +198,7 @@ TEST(ScaledWindow, AResizedWindowKeepsTheAspectBetweenBars)
 
     // Room for scale 2 only, in a tall window: bars above and below.
     w.Run().Xdotool({"windowsize", std::to_string(window), "330", "400"});
-    const WindowCapture tall = WaitForWindowImage(
-        w.Run().X(), kTitle,
-        [](const WindowImage& image) {
-            return ScaledDifferences(image, 330, 400, 2, (330 - 320) / 2, (400 - 240) / 2) == "";
-        },
-        kTimeout);
-    ASSERT_TRUE(tall.accepted) << (tall.image ? ScaledDifferences(*tall.image, 330, 400, 2, 5, 80)
-                                              : "no capture");
+    ASSERT_EQ(w.WaitForScaledPicture(330, 400, 2), "");
 
     // Smaller than the buffer: shrunk, still 4:3, centred.
     w.Run().Xdotool({"windowsize", std::to_string(window), "100", "100"});
@@ -248,14 +235,7 @@ struct Case {
 TEST(RealInput, KeysTextWheelAndMiddleButton)
 {
     InputWindow w;
-    ASSERT_EQ(w.Run().WaitForPicture(
-                  kTitle,
-                  [](const WindowImage& image) {
-                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
-                                               0);
-                  },
-                  kTimeout),
-              "");
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
     // No window manager gives the window the keyboard: take it.
     w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
     w.Run().Xdotool({"mousemove", "--window", w.Window(), "40", "40"});

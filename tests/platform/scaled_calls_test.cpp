@@ -158,11 +158,13 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
         {"scale 0",
          {"scaled", "160", "120", "0"},
          "",
-         "Error in CScreen::Init : no window of 160 x 120 pixels at scale 0\n"},
+         "Error in CScreen::Init : no window of 160 x 120 pixels at scale 0: the scale must be at "
+         "least 1\n"},
         {"a scale past any screen",
          {"scaled", "40000", "10", "40000"},
          "",
-         "Error in CScreen::Init : no window of 40000 x 10 pixels at scale 40000\n"},
+         "Error in CScreen::Init : no window of 40000 x 10 pixels at scale 40000: SDL2 opens no "
+         "window larger than 16384 pixels a side\n"},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -173,6 +175,49 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
         ASSERT_TRUE(run.result.exited) << run.result.Describe();
         EXPECT_EQ(run.result.exitCode, 1);
         EXPECT_EQ(run.result.out, t.line);
+    }
+}
+
+// Window sizes at the limit open; one past it, or a side below 1, end with
+// the one line and a reason before any SDL2 call.
+TEST(ScaledCalls, WindowSizesAtTheLimitAndOnePast)
+{
+    const std::string small = "each side must be at least 1 pixel";
+    const std::string large = "SDL2 opens no window larger than 16384 pixels a side";
+    const struct {
+        std::string w, h, scale;
+        std::string why; // "" when the window opens
+    } cases[] = {
+        {"1", "1", "1", ""},
+        {"16384", "1", "1", ""},
+        {"1", "16384", "1", ""},
+        {"8192", "2", "2", ""},
+        {"0", "0", "1", small},
+        {"-1", "-1", "1", small},
+        {"0", "5", "1", small},
+        {"5", "0", "3", small},
+        {"16385", "1", "1", large},
+        {"1", "16385", "1", large},
+        {"8193", "1", "2", large},
+        {"65536", "1", "1", large},
+        {"2147483647", "1", "1", large},
+    };
+    for (const auto& t : cases) {
+        const std::string what = t.w + " x " + t.h + " at scale " + t.scale;
+        SCOPED_TRACE(what);
+        const ProbeRun run =
+            RunProbe({"scaled", t.w, t.h, t.scale, "shutdown"}, {}, !t.why.empty());
+        ASSERT_TRUE(run.result.exited) << run.result.Describe();
+        if (t.why.empty()) {
+            EXPECT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+            EXPECT_EQ(run.result.out, "");
+            EXPECT_NE(Calls(run.calls).find("SDL_CreateRenderer"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.result.exitCode, 1);
+            EXPECT_EQ(run.result.out, "Error in CScreen::Init : no window of " + t.w + " x " + t.h +
+                                          " pixels at scale " + t.scale + ": " + t.why + "\n");
+            EXPECT_EQ(Calls(run.calls), "");
+        }
     }
 }
 

@@ -31,6 +31,21 @@ protected:
             << SDL_GetError();
         return out;
     }
+
+    // The renderer's draw colour is r, g, b, opaque, and every word of the
+    // render target is that colour.
+    static void ExpectRendererClearedTo(Uint8 r, Uint8 g, Uint8 b)
+    {
+        Uint8 got[4] = {0, 0, 0, 0};
+        ASSERT_EQ(SDL_GetRenderDrawColor(g_screen.renderer, &got[0], &got[1], &got[2], &got[3]), 0);
+        EXPECT_EQ(got[0], r);
+        EXPECT_EQ(got[1], g);
+        EXPECT_EQ(got[2], b);
+        EXPECT_EQ(got[3], 255);
+        const std::uint32_t want = 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+        for (const std::uint32_t word : ReadTarget())
+            ASSERT_EQ(word, want);
+    }
 };
 
 TEST_F(ScreenTest, InitCreatesWindowAndAcceleratedRenderer)
@@ -94,14 +109,7 @@ TEST_F(ScreenTest, PixelAccessUsesRowMajorIndex)
 TEST_F(ScreenTest, ClearWithoutBufferClearsTheRenderTarget)
 {
     g_screen.Clear(CColor(10, 20, 30, 255));
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    ASSERT_EQ(SDL_GetRenderDrawColor(g_screen.renderer, &r, &g, &b, &a), 0);
-    EXPECT_EQ(r, 10);
-    EXPECT_EQ(g, 20);
-    EXPECT_EQ(b, 30);
-    EXPECT_EQ(a, 255);
-    for (const std::uint32_t word : ReadTarget())
-        ASSERT_EQ(word, 0xFF0A141Eu);
+    ExpectRendererClearedTo(10, 20, 30);
     g_screen.Shutdown();
 }
 
@@ -114,14 +122,7 @@ TEST_F(ScreenTest, ClearWithBufferFillsItAndLeavesTheRendererAlone)
     g_screen.Clear(CColor(0x80, 0x40, 0x20, 0x10));
     for (int i = 0; i < 64 * 48; ++i)
         ASSERT_EQ(g_screen.pixels[i].Packed(), 0x10804020u) << i;
-
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    ASSERT_EQ(SDL_GetRenderDrawColor(g_screen.renderer, &r, &g, &b, &a), 0);
-    EXPECT_EQ(r, 1);
-    EXPECT_EQ(g, 2);
-    EXPECT_EQ(b, 3);
-    for (const std::uint32_t word : ReadTarget())
-        ASSERT_EQ(word, 0xFF010203u);
+    ExpectRendererClearedTo(1, 2, 3);
     g_screen.Shutdown();
 }
 

@@ -228,15 +228,20 @@ describe("pong", () => {
     await show(PONG.bottom, 0, 3, 1);
 
     await keys.down("escape");
-    assert.equal(await exitStatusOf(page), 0);
-    assert.deepEqual(errors, []);
-    await page.close();
+    await endsCleanly(page, errors);
   });
 });
 
 async function exitStatusOf(page) {
   await page.waitForFunction(() => document.body.dataset.exitStatus !== undefined);
   return Number(await page.evaluate(() => document.body.dataset.exitStatus));
+}
+
+// The program ended with status 0 and the page reported no error; the page goes.
+async function endsCleanly(page, errors) {
+  assert.equal(await exitStatusOf(page), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
 }
 
 // --- Life ----------------------------------------------------------------------------------
@@ -294,9 +299,7 @@ describe("life", () => {
     assert.ok(cells.has(key(0, 0)));
 
     await keys.down("escape");
-    assert.equal(await exitStatusOf(page), 0);
-    assert.deepEqual(errors, []);
-    await page.close();
+    await endsCleanly(page, errors);
   });
 });
 
@@ -391,9 +394,7 @@ describe("plasma", () => {
     });
 
     await keys.tap("escape");
-    assert.equal(await exitStatusOf(page), 0);
-    assert.deepEqual(errors, []);
-    await page.close();
+    await endsCleanly(page, errors);
   });
 });
 
@@ -479,9 +480,7 @@ describe("paint", () => {
 
     // Escape once more: the end.
     await keys.tap("escape");
-    assert.equal(await exitStatusOf(page), 0);
-    assert.deepEqual(errors, []);
-    await page.close();
+    await endsCleanly(page, errors);
   });
 });
 
@@ -518,9 +517,7 @@ describe("sprites", () => {
     await keys.up("down");
 
     await keys.tap("escape");
-    assert.equal(await exitStatusOf(page), 0);
-    assert.deepEqual(errors, []);
-    await page.close();
+    await endsCleanly(page, errors);
   });
 });
 

@@ -27,6 +27,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { listen, sendFile } = require("./static.js");
 
 const CHROMIUM = process.env.GLOWFIELD_CHROMIUM || "/usr/bin/chromium";
 const ABORT_STATUS = 134;
@@ -82,24 +83,9 @@ function serve(dir, html) {
       res.writeHead(204).end();
       return;
     }
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-      res.end(data);
-    });
+    sendFile(res, dir, name, TYPES);
   });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
+  return listen(server);
 }
 
 // Headless Chromium with WebGL on its software rasteriser.

@@ -9,6 +9,7 @@ const path = require("node:path");
 const zlib = require("node:zlib");
 const { after, before } = require("node:test");
 const puppeteer = require("puppeteer-core");
+const { listen, sendFile } = require("./static.js");
 
 // The folder of pages under test, set by scripts/test-web.sh.
 const PAGES = process.env.GLOWFIELD_WEB_DIR || path.resolve(__dirname, "../../dist/glowfield-web");
@@ -26,37 +27,21 @@ const TYPES = {
 };
 
 // Serves `dir` on 127.0.0.1 at a free port; resolves to { url, close }.
-function serve(dir = PAGES) {
-  const server = http.createServer((req, res) => {
+async function serve(dir = PAGES) {
+  const server = await listen(http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(path.resolve(dir) + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-      res.end(data);
-    });
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
-      });
-    });
-  });
+    sendFile(res, dir, name === "/" ? "index.html" : name, TYPES);
+  }));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  };
 }
 
-// Headless Chromium with WebGL on its software rasteriser.
-function launch() {
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+// Headless Chromium with WebGL on its software rasteriser; `extra` are more
+// switches (such as --disable-3d-apis).
+function launch(extra = []) {
+  const args = [...extra, "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
     "--no-default-browser-check", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding"];
   // Chromium's sandbox refuses to start as root; elsewhere it stays on.
@@ -80,7 +65,8 @@ function session() {
 }
 
 // Counts the draw calls of every WebGL context the page makes: SDL's renderer
-// draws the texture once per presented frame.
+// draws the texture once per presented frame. Without WebGL, SDL's software
+// renderer puts each frame on a 2-D canvas with one putImageData.
 function countDraws() {
   window.__glowfieldDraws = 0;
   const wrap = (proto) => {
@@ -94,6 +80,11 @@ function countDraws() {
   };
   if (window.WebGLRenderingContext) wrap(WebGLRenderingContext.prototype);
   if (window.WebGL2RenderingContext) wrap(WebGL2RenderingContext.prototype);
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+    window.__glowfieldDraws += 1;
+    return put.apply(this, a);
+  };
 }
 
 // A new page at `url`, with the draw counter in place, the console and the

@@ -4,6 +4,7 @@
 // every pixel of the window's client area with a picture drawn here.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/life_rules.h"
 #include "tests/examples/plasma_picture.h"
 #include "tests/harness/window_run.h"
 #include "tests/windows/wine_window.h"
@@ -31,17 +32,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::EnvOr;
+using testsupport::kWineExitTimeout;
+using testsupport::kWineWindowTimeout;
 using testsupport::Rgb;
 using testsupport::WindowImage;
-
-constexpr auto kWindowTimeout = 60s;
-constexpr auto kExitTimeout = 30s;
-
-std::string EnvOr(const char* name, const char* fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : fallback;
-}
 
 // glowfield-<name>.exe from the folder of the zip's glowfield.exe.
 std::string ExamplePath(const std::string& name)
@@ -91,7 +86,7 @@ public:
                     accepted = std::move(client);
                 return wrong;
             },
-            kWindowTimeout);
+            kWineWindowTimeout);
         if (result.empty() && !focused_) {
             run_.Xdotool({"windowfocus", "--sync", std::to_string(run_.Window())});
             focused_ = true;
@@ -121,7 +116,7 @@ public:
     testsupport::ProcessResult Escape()
     {
         run_.Xdotool({"key", "Escape"});
-        return run_.Program().Wait(kExitTimeout);
+        return run_.Program().Wait(kWineExitTimeout);
     }
 
     // The pointer starts in the screen's far corner, off the window: Paint
@@ -134,20 +129,12 @@ public:
         return run;
     }
 
+    // `client` is cut to the size asked for: only its pixels can differ.
     static std::string Differences(const CImage& expected, int scale, const WindowImage& client)
     {
-        std::ostringstream out;
-        int count = 0;
-        for (int y = 0; y < client.height; ++y)
-            for (int x = 0; x < client.width; ++x) {
-                const std::uint32_t want = Rgb(expected.GetPixel(x / scale, y / scale));
-                if (client.At(x, y) != want && count++ < 4)
-                    out << "(" << x << ", " << y << ") is 0x" << std::hex << client.At(x, y)
-                        << " not 0x" << want << std::dec << "; ";
-            }
-        if (count > 0)
-            out << count << " pixels differ";
-        return out.str();
+        return testsupport::PictureDifferences(
+            client, client.width / scale, client.height / scale, scale,
+            [&](int x, int y) { return Rgb(expected.GetPixel(x, y)); });
     }
 
 private:
@@ -223,42 +210,18 @@ TEST(WineExamples, PongScoresTheScriptedPointsAndEscapeEndsIt)
 }
 
 // --- Life ---------------------------------------------------------------------------
-constexpr int kBoardWidth = 80;
-constexpr int kBoardHeight = 60;
-constexpr int kCell = 8;
-using Cells = std::set<std::pair<int, int>>;
-
-// The rules once more, on the wrapping board, apart from the game's.
-Cells Generation(const Cells& cells)
-{
-    Cells next;
-    for (int y = 0; y < kBoardHeight; ++y)
-        for (int x = 0; x < kBoardWidth; ++x) {
-            int n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    n += (dx != 0 || dy != 0) &&
-                         cells.count({(x + dx + kBoardWidth) % kBoardWidth,
-                                      (y + dy + kBoardHeight) % kBoardHeight}) != 0;
-            if (n == 3 || (n == 2 && cells.count({x, y}) != 0))
-                next.insert({x, y});
-        }
-    return next;
-}
-
-Cells Glider(int x, int y)
-{
-    Cells cells;
-    for (const auto& c : Cells{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
-        cells.insert({(x + c.first) % kBoardWidth, (y + c.second) % kBoardHeight});
-    return cells;
-}
+using testsupport::life::Cells;
+using testsupport::life::Generation;
+using testsupport::life::Glider;
+constexpr int kBoardWidth = testsupport::life::kWidth;
+constexpr int kBoardHeight = testsupport::life::kHeight;
+constexpr int kCell = testsupport::life::kScale;
 
 CImage Board(const Cells& cells)
 {
-    CImage image(kBoardWidth, kBoardHeight, CColor(16, 20, 28, 255));
+    CImage image(kBoardWidth, kBoardHeight, testsupport::life::kDead);
     for (const auto& c : cells)
-        image.SetPixel(c.first, c.second, CColor(120, 230, 140, 255));
+        image.SetPixel(c.first, c.second, testsupport::life::kLive);
     return image;
 }
 

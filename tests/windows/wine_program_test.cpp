@@ -14,19 +14,10 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using testsupport::EnvOr;
 using testsupport::kPictureSize;
-
-// Wine starting cold on a busy two-core machine is slow; none of these is
-// expected to be reached.
-constexpr auto kWindowTimeout = 60s;
-constexpr auto kExitTimeout = 30s;
-
-std::string EnvOr(const char* name, const char* fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : fallback;
-}
+using testsupport::kWineExitTimeout;
+using testsupport::kWineWindowTimeout;
 
 // glowfield.exe under Wine on a window run's own Xvfb.
 testsupport::WindowRun::Options WineRun()
@@ -50,20 +41,20 @@ std::string ClientDifferences(const testsupport::WindowImage& window)
 TEST(WineProgram, ClientAreaIsTheReferencePicture)
 {
     testsupport::WindowRun run(WineRun());
-    EXPECT_EQ(run.WaitForPicture("Glowfield", ClientDifferences, kWindowTimeout), "")
+    EXPECT_EQ(run.WaitForPicture("Glowfield", ClientDifferences, kWineWindowTimeout), "")
         << "the client area does not show the reference picture";
-    testsupport::ExpectCleanExit(run.Close(kExitTimeout));
+    testsupport::ExpectCleanExit(run.Close(kWineExitTimeout));
 }
 
 TEST(WineProgram, CloseRequestEndsItWithStatusZeroAndNoOutput)
 {
     testsupport::WindowRun run(WineRun());
-    const auto window = testsupport::WaitForWindow(run.X(), "Glowfield", kWindowTimeout);
+    const auto window = testsupport::WaitForWindow(run.X(), "Glowfield", kWineWindowTimeout);
     ASSERT_TRUE(window) << "no window titled Glowfield; stderr:\n" << run.Program().StderrSoFar();
     ASSERT_TRUE(run.Program().Running());
 
     ASSERT_TRUE(testsupport::SendCloseRequest(run.X(), *window));
-    testsupport::ExpectCleanExit(run.Program().Wait(kExitTimeout));
+    testsupport::ExpectCleanExit(run.Program().Wait(kWineExitTimeout));
 }
 
 TEST(WineProgram, UnknownVideoDriverPrintsTheInitErrorAndExitsOne)
@@ -71,7 +62,7 @@ TEST(WineProgram, UnknownVideoDriverPrintsTheInitErrorAndExitsOne)
     testsupport::WindowRun::Options options = WineRun();
     options.env["SDL_VIDEODRIVER"] = "no_such_driver";
     testsupport::WindowRun run(options);
-    const auto r = run.Program().Wait(kExitTimeout);
+    const auto r = run.Program().Wait(kWineExitTimeout);
     ASSERT_TRUE(r.exited) << r.Describe() << "\nstderr:\n" << r.err;
     EXPECT_EQ(r.exitCode, 1) << "stderr:\n" << r.err;
 

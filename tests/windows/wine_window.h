@@ -10,11 +10,25 @@
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace testsupport {
+
+// Wine starting cold on a busy two-core machine is slow; neither bound is
+// expected to be reached.
+constexpr std::chrono::seconds kWineWindowTimeout(60);
+constexpr std::chrono::seconds kWineExitTimeout(30);
+
+// The variable's value; `fallback` when it is unset or empty.
+inline std::string EnvOr(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
 
 // `program` under `wine`.
 inline WindowRun::Options WineRun(const std::string& wine, const std::string& program)

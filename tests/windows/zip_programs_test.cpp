@@ -18,13 +18,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace testsupport;
-
-// Wine starting cold on a busy machine is slow; none of these is expected
-// to be reached.
-constexpr auto kWindowTimeout = 60s;
-constexpr auto kExitTimeout = 30s;
 
 // Each program sits in a folder of its own, <builds>/<name>/<name>.exe.
 std::string Program(const std::string& name)
@@ -32,14 +26,20 @@ std::string Program(const std::string& name)
     return std::string(GLOWFIELD_WINDOWS_ZIP_BUILDS) + "/" + name + "/" + name + ".exe";
 }
 
-// "" once the client area of the window is `picture`.
-std::string ClientDifferences(const WindowImage& window, const ExpectedPicture& picture)
+// Polls until the client area of the window titled `title` is `picture`:
+// "" then, else what differed last.
+std::string WaitForClient(WindowRun& run, const std::string& title, const ExpectedPicture& picture)
 {
-    const WindowImage client = ClientArea(window, picture.Width(), picture.Height());
-    if (client.pixels.empty())
-        return "window of " + std::to_string(window.width) + " x " + std::to_string(window.height) +
-               " is too small";
-    return picture.Differences(client);
+    return run.WaitForPicture(
+        title,
+        [&](const WindowImage& window) {
+            const WindowImage client = ClientArea(window, picture.Width(), picture.Height());
+            if (client.pixels.empty())
+                return "window of " + std::to_string(window.width) + " x " +
+                       std::to_string(window.height) + " is too small";
+            return picture.Differences(client);
+        },
+        kWineWindowTimeout);
 }
 
 // The zip program's eight stripes, worked out from what its code says.
@@ -61,11 +61,7 @@ TEST(ZipPrograms, StarterDrawsItsShapesFollowsTheMouseAndEndsWithStatusZero)
     options.pointer = {{1010, 760}};
     WindowRun run(options);
     const ExpectedPicture still = StarterPicture(0, 0, false);
-    ASSERT_EQ(run.WaitForPicture(
-                  "Glowfield starter",
-                  [&](const WindowImage& w) { return ClientDifferences(w, still); },
-                  kWindowTimeout),
-              "");
+    ASSERT_EQ(WaitForClient(run, "Glowfield starter", still), "");
 
     // The pointer over the box, in the client area's coordinates.
     const auto window = CaptureWindow(run.X(), run.Window());
@@ -74,25 +70,17 @@ TEST(ZipPrograms, StarterDrawsItsShapesFollowsTheMouseAndEndsWithStatusZero)
     ASSERT_TRUE(frame);
     run.MoveTo(frame->left + 100, frame->top + 100);
     const ExpectedPicture moved = StarterPicture(100, 100, false);
-    ASSERT_EQ(run.WaitForPicture(
-                  "Glowfield starter",
-                  [&](const WindowImage& w) { return ClientDifferences(w, moved); },
-                  kWindowTimeout),
-              "");
+    ASSERT_EQ(WaitForClient(run, "Glowfield starter", moved), "");
 
-    ExpectCleanExit(run.Close(kExitTimeout));
+    ExpectCleanExit(run.Close(kWineExitTimeout));
 }
 
 TEST(ZipPrograms, OwnProgramDrawsItsStripesAndEndsWithStatusZero)
 {
     WindowRun run(WineRun(GLOWFIELD_WINE_PATH, Program("zip_program")));
     const ExpectedPicture stripes = ZipProgramPicture();
-    ASSERT_EQ(run.WaitForPicture(
-                  "Glowfield zip program",
-                  [&](const WindowImage& w) { return ClientDifferences(w, stripes); },
-                  kWindowTimeout),
-              "");
-    ExpectCleanExit(run.Close(kExitTimeout));
+    ASSERT_EQ(WaitForClient(run, "Glowfield zip program", stripes), "");
+    ExpectCleanExit(run.Close(kWineExitTimeout));
 }
 
 } // namespace
