@@ -4,11 +4,9 @@
 // frame; the bytes are the plain loop's (tests/app/shade_paths_test.cpp
 // compares them).
 //
-// Each trick says what it gains: how much slower a 600 x 600 frame is
-// without it, everything else in place, on the baseline build / the AVX2
-// build, measured on one core of an AMD EPYC. Together they make the frame
-// 2.0x / 4.3x faster than the plain loop (bench/shade_bench.cpp). One more is
-// a build flag, -fno-math-errno, in app/CMakeLists.txt.
+// Each trick is named beside it; what each gains is in docs/performance.md
+// (bench/shade_bench.cpp measures it). One more is a build flag,
+// -fno-math-errno, in app/CMakeLists.txt.
 
 #include "app/shade_fast.h"
 
@@ -34,7 +32,6 @@ GLOWFIELD_ALWAYS_INLINE void ShadeRows(const CVector2& centreRef)
     // included. Private copies that nothing else can reach let the compiler
     // keep the width, the buffer pointer and the centre in registers, and so
     // vectorise the row. They name the same buffer as g_screen.
-    // Gain: 2.2x / 4.8x.
     CScreen screen = g_screen;
     const CVector2 centre = centreRef;
     for (std::int32_t y = 0; y < screen.height; ++y) {
@@ -53,7 +50,7 @@ void ShadeBaseline(const CVector2& centre)
 }
 
 #if GLOWFIELD_SHADE_AVX2
-// Four doubles at a time instead of two. Gain: 2.2x over the baseline build.
+// Four doubles at a time instead of two.
 // AVX2 alone, not FMA: the products and sums must stay separately rounded.
 __attribute__((target("avx2"))) void ShadeAvx2(const CVector2& centre)
 {

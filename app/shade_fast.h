@@ -2,7 +2,6 @@
 
 // The fast shading behind ShadeDistance, and its parts, for shade_fast.cpp,
 // the tests and the benchmarks. The program itself needs only app/shade.h.
-// Gains are as in shade_fast.cpp: baseline build / AVX2 build.
 
 #include <glowfield/color.h>
 #include <glowfield/vector2.h>
@@ -38,7 +37,7 @@ void ShadeDistancePlain(const CVector2& centre);
 // a negative one keeps its own value either way; so the minimum is taken on
 // the bits, as integers. Written as a float minimum, GCC splits the loop
 // around the constant white pixel of the clamped case, and the shading loop
-// is no longer vectorised. Gain: 2.1x / 4.4x.
+// is no longer vectorised.
 inline float ClampDistance(float distance)
 {
     static_assert(sizeof(float) == sizeof(std::int32_t), "a float must be 32 bits");
@@ -59,7 +58,7 @@ inline float ClampDistance(float distance)
 // exact: grey * 0x010101 is below 2^24, and so is its distance from 2^24,
 // which turns the alpha byte of 0xFF000000 into the 32-bit wrap-around of
 // -2^24. That is three vector instructions a pixel, where the shifts and ors
-// of the bytes take six. Gain: 1.02x / 1.09x (in WebAssembly it loses: 0.83x).
+// of the bytes take six (in WebAssembly it loses; docs/performance.md).
 inline CColor DistanceGreyColour(float distance)
 {
     const float grey = static_cast<float>(static_cast<std::int32_t>(ClampDistance(distance)));

@@ -8,6 +8,7 @@
 #include "bench/floors.h"
 #include "draw/circle_paths.h"
 #include "draw/text_cells.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/circle.h>
 #include <glowfield/font.h>
 #include <glowfield/image.h>
@@ -84,7 +85,7 @@ CImage RandomImage(std::int32_t w, std::int32_t h)
 {
     std::mt19937 random(3);
     CImage image(w, h);
-    for (CColor& c : image.pixels)
+    for (CColor& c : testsupport::AllPixels(image))
         c = CColor(static_cast<std::uint32_t>(random()));
     return image;
 }
@@ -201,7 +202,7 @@ void AddTrueTypeText()
 void AddSprites()
 {
     static const CImage sprite = RandomImage(64, 64);
-    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.pixels.data());
+    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.Pixels());
     const std::int32_t x = 200, y = 200;
     const float angle = 0.3f;
     CSpriteStyle turned;
@@ -236,7 +237,7 @@ void AddSprites()
     CSpriteStyle doubled;
     doubled.scale = 2;
     static const CImage big = RandomImage(128, 128);
-    const auto* bigSrc = reinterpret_cast<const std::uint32_t*>(big.pixels.data());
+    const auto* bigSrc = reinterpret_cast<const std::uint32_t*>(big.Pixels());
     for (const auto& [name, style, side, rows] :
          {std::tuple<std::string, CSpriteStyle, std::int64_t, const std::uint32_t*>{
               "DrawSprite/64x64 mirrored", mirrored, 64, src},
@@ -282,8 +283,8 @@ void RegisterAll()
         true, "");
 
     const CImage& sprite = Sprite();
-    const std::int64_t n = std::int64_t{sprite.width} * sprite.height;
-    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.pixels.data());
+    const std::int64_t n = std::int64_t{sprite.Width()} * sprite.Height();
+    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.Pixels());
     Cases().push_back({"DrawImage/256x256", n, "memcpy rows", "<= 1.2", false});
     Register("DrawImage/256x256", [&sprite](Frame&) { DrawImage(100, 100, sprite); });
     Register("Floor/DrawImage/256x256", [src](Frame& frame) {

@@ -1,14 +1,12 @@
 // The input state and the stopwatch.
-// CInput::Update on an empty queue, beside Update as it was before keys,
-// text and the wheel, and beside its floor, one SDL_PollEvent that finds
-// nothing; and Update draining N queued key events (down, repeat, up, text),
-// beside the floor of draining the same events with nothing done to them,
+// CInput::Update on an empty queue beside its floor, the one SDL_PollEvent
+// that finds nothing, which Update cannot do without; and Update draining N queued key events
+// (down, repeat, up, text), beside the floor of draining the same events with nothing done to them,
 // per event, so a cost that grows faster than the count shows.
 // One CInput::ElapsedMs reading (two counter calls through SDL2 and a little
 // arithmetic), beside the bare counter call.
 
 #include "bench/bench_main.h"
-#include "bench/input_before_keys.h"
 #include <glowfield/input.h>
 #include <glowfield/sdl.h>
 
@@ -23,6 +21,9 @@ namespace {
 
 constexpr int kCounts[] = {10, 100, 1000, 10000};
 
+// Update on an empty queue against its floor: the poll and little beside.
+constexpr double kEmptyUpdateLimit = 1.2;
+
 void BM_Update(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -31,15 +32,6 @@ void BM_Update(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Update);
-
-void BM_UpdateBeforeKeys(benchmark::State& state)
-{
-    for (auto _ : state) {
-        UpdateBeforeKeys();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_UpdateBeforeKeys);
 
 void BM_PollEmpty(benchmark::State& state)
 {
@@ -133,12 +125,11 @@ double Get(const BenchTimes& times, const std::string& name)
 void PrintSummary(const BenchTimes& times)
 {
     const double update = Get(times, "BM_Update");
-    const double before = Get(times, "BM_UpdateBeforeKeys");
     const double poll = Get(times, "BM_PollEmpty");
-    if (update > 0.0 && before > 0.0 && poll > 0.0)
-        std::printf("\nUpdate, empty queue: %.1f ns; before keys %.1f ns (x%.2f, limit x1.20); "
-                    "floor, one empty poll, %.1f ns (x%.2f)\n",
-                    update * 1e9, before * 1e9, update / before, poll * 1e9, update / poll);
+    if (update > 0.0 && poll > 0.0)
+        std::printf("\nUpdate, empty queue: %.1f ns; floor, one empty poll, %.1f ns (x%.2f, "
+                    "limit x%.2f)\n",
+                    update * 1e9, poll * 1e9, update / poll, kEmptyUpdateLimit);
     std::printf("Update of N key events, ns per event, beside the floor (draining them "
                 "untouched):\n%8s %10s %10s %7s\n",
                 "N", "update", "floor", "x");

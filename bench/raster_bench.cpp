@@ -1,7 +1,7 @@
 // The raster primitives, each beside what it is held against, timed in the
 // same run: the floor, a plain loop of 32-bit stores over the same pixels,
-// the way the primitives stored before they stored spans, and one store per
-// pixel the walks visit today.
+// and the walk, one store per pixel the reference walks of
+// tests/kit/raster_walks.h visit, through SetPixel.
 // Also short lines, and shapes reaching a billion pixels outside the buffer,
 // whose cost should follow what is left inside. A second table times DrawLine
 // against the walk on lines of every length from one step to 512, and the
@@ -11,9 +11,9 @@
 
 #include "bench/bench_main.h"
 #include "bench/floors.h"
-#include "bench/line_before_spans.h"
 #include "draw/raster_line_slices.h"
-#include "draw/raster_walks.h"
+#include "draw/surface.h"
+#include "tests/kit/raster_walks.h"
 #include <glowfield/raster.h>
 #include <glowfield/screen.h>
 
@@ -81,8 +81,8 @@ struct Shape {
     std::int32_t x0, y0, x1, y1;
 };
 
-// How the primitives stored before: every pixel the walk visits, through
-// SetPixel on a private copy of the screen.
+// The plain way: every pixel the walk visits, through SetPixel on a private
+// copy of the screen.
 class PixelByPixel {
 public:
     PixelByPixel() : screen_(g_screen) {}
@@ -130,7 +130,7 @@ void DrawSlices(const Shape& s)
     const raster::Line line =
         raster::ClipLine(s.x0, s.y0, s.x1, s.y1, g_screen.width, g_screen.height);
     if (line.steps.first <= line.steps.last)
-        raster::StoreLineSlices(line, raster::Target(kColour));
+        raster::StoreLineSlices(line, draw::ScreenSurface(), kWord);
 }
 
 bool Sloped(const Shape& s)
@@ -265,11 +265,6 @@ void Add(const std::string& name, Size size, Shape shape, Floor floor = nullptr,
     Cases().push_back({name, size, shape, floor, floorShape, target, false});
     Register(name, size, [shape](Frame&) { Draw(Opaque(shape)); });
     Register("PixelByPixel/" + name, size, [shape](Frame&) { DrawPixelByPixel(Opaque(shape)); });
-    if (shape.kind == Shape::kLine)
-        Register("BeforeSpans/" + name, size, [shape](Frame&) {
-            const Shape s = Opaque(shape);
-            DrawLineBeforeSpans(s.x0, s.y0, s.x1, s.y1, kColour);
-        });
     if (Sloped(shape))
         Register("Slices/" + name, size, [shape](Frame&) { DrawSlices(Opaque(shape)); });
     if (floor != nullptr)
@@ -379,7 +374,7 @@ void RegisterAll()
     const char* octants[] = {"ESE", "SSE", "SSW", "WSW", "WNW", "NNW", "NNE", "ENE"};
     for (int o = 0; o < 8; ++o)
         Add("DrawLine/" + window + "long/" + octants[o], kWindow, OctantLine(o, 290.0), FloorList,
-            OctantLine(o, 290.0), "before / time >= 2");
+            OctantLine(o, 290.0), "walk / time >= 2");
     // Other slopes, minor over major: shallow, a third, near the diagonal.
     for (const auto& slope : {std::make_pair(1, 32), std::make_pair(1, 8), std::make_pair(1, 3),
                               std::make_pair(2, 3), std::make_pair(15, 16)}) {
@@ -389,10 +384,10 @@ void RegisterAll()
         const Shape steep{Shape::kLine, 590, 590, 590 - minor, 590 - major};
         Add("DrawLine/" + window + "long/" + std::to_string(slope.first) + ":" +
                 std::to_string(slope.second),
-            kWindow, shallow, FloorList, shallow, "before / time >= 2");
+            kWindow, shallow, FloorList, shallow, "walk / time >= 2");
         Add("DrawLine/" + window + "steep/" + std::to_string(slope.first) + ":" +
                 std::to_string(slope.second),
-            kWindow, steep, FloorList, steep, "before / time >= 2");
+            kWindow, steep, FloorList, steep, "walk / time >= 2");
     }
     for (int o = 0; o < 8; o += 3)
         Add("DrawLine/" + window + "short/" + octants[o], kWindow, OctantLine(o, 8.0), FloorList,
@@ -447,35 +442,27 @@ double Get(const BenchTimes& times, const std::string& name)
 
 void PrintSummary(const BenchTimes& times)
 {
-    std::printf(
-        "\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
-        "\nbefore: one store per pixel as the primitives stored before spans (for lines the"
-        "\nloop as it was then, its minor step a branch); walk: one store per pixel the walk"
-        "\nin raster_walks.h visits now, and how many times faster the call is than that."
-        "\n%-32s %8s %10s %10s %7s %10s %8s %7s  %s\n",
-        "case", "pixels", "time", "floor", "x", "before", "speedup", "walk", "target");
+    std::printf("\nMedians in nanoseconds a call. floor: plain 32-bit stores over the same pixels;"
+                "\nwalk: one store per pixel the walk of tests/kit/raster_walks.h visits, through"
+                "\nSetPixel, and how many times faster the call is than that."
+                "\n%-32s %8s %10s %10s %7s %10s %8s  %s\n",
+                "case", "pixels", "time", "floor", "x", "walk", "speedup", "target");
     for (const Case& c : Cases()) {
         const double time = Get(times, c.name);
         if (time <= 0.0 || c.byLength)
             continue; // filtered out of this run, or in the table below
         const double floor = c.floor != nullptr ? Get(times, "Floor/" + c.name) : 0.0;
         const double walk = Get(times, "PixelByPixel/" + c.name);
-        const double beforeSpans = Get(times, "BeforeSpans/" + c.name);
-        const double before = beforeSpans > 0.0 ? beforeSpans : walk;
         std::printf("%-32s %8lld %10.1f ", c.name.c_str(),
                     static_cast<long long>(Pixels(c.shape, c.size)), time * 1e9);
         if (floor > 0.0)
             std::printf("%10.1f %6.2fx ", floor * 1e9, time / floor);
         else
             std::printf("%10s %7s ", "-", "-");
-        if (before > 0.0)
-            std::printf("%10.1f %7.2fx", before * 1e9, before / time);
+        if (walk > 0.0)
+            std::printf("%10.1f %7.2fx", walk * 1e9, walk / time);
         else
             std::printf("%10s %8s", "-", "-");
-        if (walk > 0.0)
-            std::printf(" %6.2fx", walk / time);
-        else
-            std::printf(" %7s", "-");
         std::printf("  %s\n", c.target);
     }
 

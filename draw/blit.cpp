@@ -43,14 +43,14 @@ Blit ClipBlit(const Surface& target, Coord x, Coord y, const CImage& image, Coor
     CutLow(b.sy, b.y, b.h);
     CutLow(b.x, b.sx, b.w);
     CutLow(b.y, b.sy, b.h);
-    b.w = std::min({b.w, Coord{image.width} - b.sx, target.width - b.x});
-    b.h = std::min({b.h, Coord{image.height} - b.sy, target.height - b.y});
+    b.w = std::min({b.w, Coord{image.Width()} - b.sx, target.width - b.x});
+    b.h = std::min({b.h, Coord{image.Height()} - b.sy, target.height - b.y});
     return b;
 }
 
 const CColor* SourceRow(const CImage& image, const Blit& b, Coord j)
 {
-    return image.pixels.data() + (b.sy + j) * image.width + b.sx;
+    return image.Pixels() + (b.sy + j) * image.Width() + b.sx;
 }
 
 void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
@@ -62,7 +62,7 @@ void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx
     const auto bytes = static_cast<std::size_t>(b.w) * sizeof(CColor);
     // An image drawn into itself: rows go in the order that reads each
     // before it is overwritten, and memmove takes care of each row.
-    const bool upward = target.pixels == image.pixels.data() && b.y > b.sy;
+    const bool upward = target.pixels == image.Pixels() && b.y > b.sy;
     for (Coord n = 0; n < b.h; ++n) {
         const Coord j = upward ? b.h - 1 - n : n;
         std::memmove(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j), bytes);
@@ -71,8 +71,7 @@ void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx
 
 // One row of the blend of the header, the alpha blending as if the source's
 // were 255. Pixel by pixel on whole words, the channel sums in 16 bits
-// (they stay below 65536), which the compiler turns into vector code twice
-// as fast as byte by byte in 32 bits.
+// (they stay below 65536), which the compiler turns into vector code.
 inline std::uint32_t Word(const CColor* p)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -114,7 +113,7 @@ void BlendRow(CColor* dst, const CColor* src, Coord count)
 void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
            Coord sw, Coord sh)
 {
-    if (target.pixels != nullptr && target.pixels == image.pixels.data()) {
+    if (target.pixels != nullptr && target.pixels == image.Pixels()) {
         // Into itself: blend from a copy, so no source pixel is read after
         // it has been blended.
         const CImage copy = image;
@@ -131,36 +130,13 @@ void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord s
 
 } // namespace
 
-void DrawImage(std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Copy(draw::ScreenSurface(), x, y, image, 0, 0, image.width, image.height);
-}
-
-void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Copy(draw::ImageSurface(target), x, y, image, 0, 0, image.width, image.height);
-}
-
+// The part forms on the screen and on an image, the blend beside the copy;
+// the whole image is the part of it that starts at its top-left pixel and
+// is as large as it is.
 void DrawImage(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
                std::int32_t sy, std::int32_t sw, std::int32_t sh)
 {
     Copy(draw::ScreenSurface(), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
-               std::int32_t sy, std::int32_t sw, std::int32_t sh)
-{
-    Copy(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
-}
-
-void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Blend(draw::ScreenSurface(), x, y, image, 0, 0, image.width, image.height);
-}
-
-void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
-{
-    Blend(draw::ImageSurface(target), x, y, image, 0, 0, image.width, image.height);
 }
 
 void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
@@ -169,8 +145,34 @@ void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image, std::in
     Blend(draw::ScreenSurface(), x, y, image, sx, sy, sw, sh);
 }
 
+void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image, std::int32_t sx,
+               std::int32_t sy, std::int32_t sw, std::int32_t sh)
+{
+    Copy(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
+}
+
 void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image,
                     std::int32_t sx, std::int32_t sy, std::int32_t sw, std::int32_t sh)
 {
     Blend(draw::ImageSurface(target), x, y, image, sx, sy, sw, sh);
+}
+
+void DrawImage(std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImage(x, y, image, 0, 0, image.Width(), image.Height());
+}
+
+void DrawImageAlpha(std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImageAlpha(x, y, image, 0, 0, image.Width(), image.Height());
+}
+
+void DrawImage(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImage(target, x, y, image, 0, 0, image.Width(), image.Height());
+}
+
+void DrawImageAlpha(CImage& target, std::int32_t x, std::int32_t y, const CImage& image)
+{
+    DrawImageAlpha(target, x, y, image, 0, 0, image.Width(), image.Height());
 }

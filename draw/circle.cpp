@@ -52,12 +52,12 @@ struct Rows {
 
 Rows VisibleRows(const Surface& s, Coord cy, Coord r)
 {
-    return {draw::FirstRow(cy - r), draw::LastRow(cy + r, s.height)};
+    return {draw::ClipLow(cy - r), draw::ClipHigh(cy + r, s.height)};
 }
 
 void StorePixel(const Surface& s, Coord y, Coord x, std::uint32_t word)
 {
-    if (x >= 0 && x < s.width)
+    if (draw::Inside(x, s.width))
         draw::StoreWord(s.Row(y) + x, word);
 }
 
@@ -104,24 +104,29 @@ void circle::DrawRows(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32
 
 namespace {
 
-void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+using Path = void (*)(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word);
+
+// The one place a circle picks its path: the eighth-circle walk when it
+// lies wholly inside, the rows when it must be clipped.
+template <Path kOctants, Path kRows>
+void StoreCircle(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 {
     if (r < 0 || s.Empty())
         return;
     if (circle::WhollyInside(s, cx, cy, r))
-        circle::FillOctants(s, cx, cy, r, colour.Packed());
+        kOctants(s, cx, cy, r, colour.Packed());
     else
-        circle::FillRows(s, cx, cy, r, colour.Packed());
+        kRows(s, cx, cy, r, colour.Packed());
+}
+
+void Fill(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
+{
+    StoreCircle<circle::FillOctants, circle::FillRows>(s, cx, cy, r, colour);
 }
 
 void Draw(const Surface& s, Coord cx, Coord cy, Coord r, CColor colour)
 {
-    if (r < 0 || s.Empty())
-        return;
-    if (circle::WhollyInside(s, cx, cy, r))
-        circle::DrawOctants(s, cx, cy, r, colour.Packed());
-    else
-        circle::DrawRows(s, cx, cy, r, colour.Packed());
+    StoreCircle<circle::DrawOctants, circle::DrawRows>(s, cx, cy, r, colour);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
-// The eighth-circle walk, for circles wholly inside the target. Faster than
-// the row-by-row way, in one run of bench/draw_bench.cpp on a 600 x 600
-// buffer (Intel Xeon): FillCircle r = 100 1.22x, r = 16 1.52x; DrawCircle
-// r = 100 6.7x, r = 16 6.4x (no square root, no clipping, and a store for
-// each mirror image at every step).
+// The eighth-circle walk, for circles wholly inside the target: no square
+// root, no clipping, and a store for each mirror image at every step (its
+// gain over the rows is in docs/performance.md).
 
 #include "draw/circle_paths.h"
 
@@ -47,8 +45,7 @@ void FillOctants(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t wo
 void DrawOctants(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word)
 {
     // Pointers kept here, not looked up through s: a store may alias s, and
-    // every lookup after one would load it again (r = 100: 335 ns that way,
-    // 178 ns this way).
+    // every lookup after one would load it again.
     const Coord pitch = s.width;
     CColor* const centre = s.Row(cy) + cx;
     const auto put = [word](CColor* p) { draw::StoreWord(p, word); };

@@ -24,7 +24,7 @@ inline bool WhollyInside(const Surface& s, Coord cx, Coord cy, Coord r)
 
 // The midpoint walk over one eighth, x = 0, 1, ... while x <= y, each step
 // storing the pixels (or rows) of all eight mirror images at once, with no
-// square root and no clipping; its measured gain is in circle_octants.cpp.
+// square root and no clipping.
 void FillOctants(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word);
 void DrawOctants(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word);
 

@@ -361,13 +361,13 @@ bool CFont::LoadBitmap(const CImage& sheet, std::int32_t cellWidth, std::int32_t
                                std::to_string(cellWidth) + " x " + std::to_string(cellHeight));
     if (sheet.Empty())
         return Fail(error, "the sheet is empty");
-    if (sheet.width % cellWidth != 0 || sheet.height % cellHeight != 0)
-        return Fail(error, "the sheet (" + std::to_string(sheet.width) + " x " +
-                               std::to_string(sheet.height) +
+    if (sheet.Width() % cellWidth != 0 || sheet.Height() % cellHeight != 0)
+        return Fail(error, "the sheet (" + std::to_string(sheet.Width()) + " x " +
+                               std::to_string(sheet.Height()) +
                                ") is not a whole number of cells of " + std::to_string(cellWidth) +
                                " x " + std::to_string(cellHeight));
-    const std::int32_t columns = sheet.width / cellWidth;
-    const std::int32_t rows = sheet.height / cellHeight;
+    const std::int32_t columns = sheet.Width() / cellWidth;
+    const std::int32_t rows = sheet.Height() / cellHeight;
     auto d = std::make_shared<Data>();
     d->first = first;
     d->cellWidth = cellWidth;

@@ -1,13 +1,7 @@
 // Sloped lines stored a slice at a time instead of a pixel at a time: the
 // fast path of DrawLine for lines of kSlicesFromPixels pixels or more.
-// Measured gain (glowfield_bench_raster, against one store per pixel the
-// walk visits): 3 to 6 times faster on 270- to 290-pixel lines whose slices
-// run along rows (44 ns against 135 for the octant's middle slope, 22
-// against 134 at 1:8), 2 to 2.5 times on those whose slices run down
-// columns or diagonals; 1.6 to 1.9 times at 64 pixels; against DrawLine's
-// own walk, none below about 50, where the set-up costs what they save.
 // Guarded by tests/draw/raster_spans_test.cpp, which holds it to the walk
-// of raster_walks.h pixel for pixel.
+// pixel for pixel.
 //
 // A line runs along its major axis a, A steps, while its minor coordinate b
 // moves B times (0 < B <= A). The walk adds 2B to its error term at every
@@ -42,6 +36,11 @@
 
 namespace raster {
 
+using draw::StoreRun;
+using draw::StoreStrided;
+using draw::StoreWord;
+using draw::Surface;
+
 namespace {
 
 // A line's slices after the first: `length` pixels, one more where s < r,
@@ -56,14 +55,14 @@ struct Slices {
 };
 
 // `count` pixels from `index` on, each `run` after the one before.
-void StoreAlong(const Target& target, Coord index, Coord count, Coord run)
+void StoreAlong(const Surface& s, Coord index, Coord count, Coord run, std::uint32_t word)
 {
     if (run == 1)
-        target.StoreRun(target.Pixels() + index, count);
+        StoreRun(s.pixels + index, count, word);
     else if (run == -1)
-        target.StoreRun(target.Pixels() + index - (count - 1), count);
+        StoreRun(s.pixels + index - (count - 1), count, word);
     else
-        target.StoreStrided(target.Pixels() + index, count, run);
+        StoreStrided(s.pixels + index, count, run, word);
 }
 
 // q pixels from p on, `within` apart: unrolled where kLength gives q to the
@@ -76,11 +75,11 @@ inline void StoreSlice(CColor* p, Coord q, Coord within, std::uint32_t word)
         for (Coord i = 0; i < kLength; ++i)
             StoreWord(p + i * within, word);
     } else if constexpr (kStep == 1) {
-        FillRun(p, q, word);
+        StoreRun(p, q, word);
     } else if constexpr (kStep == -1) {
-        FillRun(p - (q - 1), q, word);
+        StoreRun(p - (q - 1), q, word);
     } else {
-        FillStrided(p, q, within, word);
+        StoreStrided(p, q, within, word);
     }
 }
 
@@ -90,7 +89,8 @@ inline void StoreSlice(CColor* p, Coord q, Coord within, std::uint32_t word)
 // alias, and the choice of the longer slice is arithmetic: it follows no
 // pattern a branch predictor could learn.
 template <int kLength, int kStep>
-void StoreSlices(const Target& target, Coord index, Coord s, Coord left, const Slices& slices)
+void StoreSlices(const Surface& surface, std::uint32_t word, Coord index, Coord s, Coord left,
+                 const Slices& slices)
 {
     const Coord q = kLength != 0 ? kLength : slices.length;
     const Coord within = kStep != 0 ? kStep : slices.within;
@@ -98,8 +98,7 @@ void StoreSlices(const Target& target, Coord index, Coord s, Coord left, const S
     const Coord between = slices.between;
     const Coord r = slices.r;
     const Coord period = slices.period;
-    const std::uint32_t word = target.Word();
-    CColor* const pixels = target.Pixels();
+    CColor* const pixels = surface.pixels;
     if (r == 0) {
         // Slopes such as 1:3 or 2:3, whose slices all have q pixels, need
         // no store to spare for the longer one.
@@ -123,82 +122,71 @@ void StoreSlices(const Target& target, Coord index, Coord s, Coord left, const S
     }
     // What is left lies within one slice.
     if (left > 0)
-        StoreAlong(target, index, left, within);
+        StoreAlong(surface, index, left, within, word);
 }
 
-// Slices of up to eight pixels with their length known to the compiler;
-// past eight the loop over a slice is worth its own overhead. Measured gain
-// over the general loops alone: 2 to 4 times on 290-pixel lines (67 ns
-// against 258 for the octant's middle slope), nothing where the slices run
-// down columns at 1:8 or 1:32.
+// Slices of up to eight pixels with their length known to the compiler, so
+// their stores unroll; past eight the loop over a slice is worth its own
+// overhead.
 template <int kStep>
-void StoreSlicesStepping(const Target& target, Coord index, Coord s, Coord left,
-                         const Slices& slices)
+void StoreSlicesStepping(const Surface& surface, std::uint32_t word, Coord index, Coord s,
+                         Coord left, const Slices& slices)
 {
-    switch (slices.length) {
-    case 2:
-        return StoreSlices<2, kStep>(target, index, s, left, slices);
-    case 3:
-        return StoreSlices<3, kStep>(target, index, s, left, slices);
-    case 4:
-        return StoreSlices<4, kStep>(target, index, s, left, slices);
-    case 5:
-        return StoreSlices<5, kStep>(target, index, s, left, slices);
-    case 6:
-        return StoreSlices<6, kStep>(target, index, s, left, slices);
-    case 7:
-        return StoreSlices<7, kStep>(target, index, s, left, slices);
-    case 8:
-        return StoreSlices<8, kStep>(target, index, s, left, slices);
-    default:
-        return StoreSlices<0, kStep>(target, index, s, left, slices);
-    }
+    using Store = void (*)(const Surface&, std::uint32_t, Coord, Coord, Coord, const Slices&);
+    // Lengths 2 to 8: no slice after the first is shorter than 2.
+    static constexpr Store kByLength[] = {
+        StoreSlices<2, kStep>, StoreSlices<3, kStep>, StoreSlices<4, kStep>, StoreSlices<5, kStep>,
+        StoreSlices<6, kStep>, StoreSlices<7, kStep>, StoreSlices<8, kStep>,
+    };
+    const Coord unrolled = slices.length - 2;
+    const Store store = unrolled < 7 ? kByLength[unrolled] : StoreSlices<0, kStep>;
+    store(surface, word, index, s, left, slices);
 }
 
 // The first slice has n pixels; s is that of the next one.
-void StoreFromFirstSlice(const Target& target, Coord index, Coord n, Coord s, Coord left,
-                         const Slices& slices)
+void StoreFromFirstSlice(const Surface& surface, std::uint32_t word, Coord index, Coord n, Coord s,
+                         Coord left, const Slices& slices)
 {
     if (n >= left) {
-        StoreAlong(target, index, left, slices.within);
+        StoreAlong(surface, index, left, slices.within, word);
         return;
     }
-    StoreAlong(target, index, n, slices.within);
+    StoreAlong(surface, index, n, slices.within, word);
     index += (n - 1) * slices.within + slices.between;
     left -= n;
     if (slices.within == 1)
-        StoreSlicesStepping<1>(target, index, s, left, slices);
+        StoreSlicesStepping<1>(surface, word, index, s, left, slices);
     else if (slices.within == -1)
-        StoreSlicesStepping<-1>(target, index, s, left, slices);
+        StoreSlicesStepping<-1>(surface, word, index, s, left, slices);
     else
-        StoreSlicesStepping<0>(target, index, s, left, slices);
+        StoreSlicesStepping<0>(surface, word, index, s, left, slices);
 }
 
 } // namespace
 
-void StoreLineSlices(const Line& line, const Target& target)
+void StoreLineSlices(const Line& line, const Surface& surface, std::uint32_t word)
 {
     const Coord first = line.steps.first;
     Coord left = line.steps.last - first + 1;
-    const Coord aStride = line.swapAxes ? line.sa * target.Width() : line.sa;
-    const Coord bStride = line.swapAxes ? line.sb : line.sb * target.Width();
+    const Coord aStride = line.swapAxes ? line.sa * surface.width : line.sa;
+    const Coord bStride = line.swapAxes ? line.sb : line.sb * surface.width;
     const LineState state = LineStateAt(line, first);
     const Coord a = line.a0 + line.sa * first;
-    Coord index = line.swapAxes ? target.Index(state.b, a) : target.Index(a, state.b);
+    Coord index = line.swapAxes ? surface.Index(state.b, a) : surface.Index(a, state.b);
     const Coord twoA = 2 * line.A;
     const Coord twoB = 2 * line.B;
     if (line.B == line.A) {
-        StoreAlong(target, index, left, aStride + bStride);
+        StoreAlong(surface, index, left, aStride + bStride, word);
     } else if (twoB <= line.A) {
         const Coord n = (-state.err + twoB - 1) / twoB;
         const Slices slices{twoA / twoB, twoA % twoB, twoB, aStride, aStride + bStride};
-        StoreFromFirstSlice(target, index, n, state.err + twoB * n, left, slices);
+        StoreFromFirstSlice(surface, word, index, n, state.err + twoB * n, left, slices);
     } else {
         const Coord twoC = twoA - twoB;
         Coord u = state.err + twoB;
         if (u < 0) {
             // A first step that does not move; the next one does.
-            target.Store(index);
+            StoreWord(surface.pixels + index, word);
             if (--left == 0)
                 return;
             index += aStride;
@@ -206,7 +194,7 @@ void StoreLineSlices(const Line& line, const Target& target)
         }
         const Coord d = 2 * twoB - twoA;
         const Slices slices{d / twoC + 2, d % twoC, twoC, aStride + bStride, aStride};
-        StoreFromFirstSlice(target, index, u / twoC + 2, twoC - 1 - u % twoC, left, slices);
+        StoreFromFirstSlice(surface, word, index, u / twoC + 2, twoC - 1 - u % twoC, left, slices);
     }
 }
 

@@ -384,7 +384,7 @@ void Draw(const Surface& t, std::int32_t x, std::int32_t y, const CImage& image,
 {
     if (t.Empty() || image.Empty())
         return;
-    if (t.pixels == image.pixels.data()) {
+    if (t.pixels == image.Pixels()) {
         const CImage copy = image;
         Draw(t, x, y, copy, style);
         return;
@@ -392,15 +392,15 @@ void Draw(const Surface& t, std::int32_t x, std::int32_t y, const CImage& image,
     // The part, cut to the image.
     const Coord sx = style.sx;
     const Coord sy = style.sy;
-    const Coord sw = style.sw < 0 ? Coord{image.width} - sx : Coord{style.sw};
-    const Coord sh = style.sh < 0 ? Coord{image.height} - sy : Coord{style.sh};
+    const Coord sw = style.sw < 0 ? Coord{image.Width()} - sx : Coord{style.sw};
+    const Coord sh = style.sh < 0 ? Coord{image.Height()} - sy : Coord{style.sh};
     const Coord x0 = std::max<Coord>(sx, 0);
     const Coord y0 = std::max<Coord>(sy, 0);
-    const Coord x1 = std::min<Coord>(sx + sw, image.width);
-    const Coord y1 = std::min<Coord>(sy + sh, image.height);
+    const Coord x1 = std::min<Coord>(sx + sw, image.Width());
+    const Coord y1 = std::min<Coord>(sy + sh, image.Height());
     if (x1 <= x0 || y1 <= y0)
         return;
-    const Part part{image.pixels.data() + y0 * image.width + x0, image.width, x1 - x0, y1 - y0};
+    const Part part{image.Pixels() + y0 * image.Width() + x0, image.Width(), x1 - x0, y1 - y0};
     const double scale = style.scale;
     const double w = style.width >= 0 ? style.width : static_cast<double>(part.sw) * scale;
     const double h = style.height >= 0 ? style.height : static_cast<double>(part.sh) * scale;

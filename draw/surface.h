@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <cstring>
 
-// What the new primitives draw into: the screen's frame buffer or an image,
-// as a pointer and a size. Copied out before the first store, so that the
-// stores cannot alias the screen's own fields and force them to be reloaded.
+// What every primitive draws into, the screen's frame buffer or an image, as
+// a pointer and a size, and the stores and clipping the primitives are made
+// of. Each primitive has one body that takes a Surface; its screen and image
+// forms only make one. A Surface is copied out before the first store, so
+// that the stores cannot alias the screen's or the image's own fields and
+// force them to be reloaded.
 namespace draw {
 
+// Coordinates inside the library: 64 bits, so that sums and products of two
+// int32_t never overflow.
 using Coord = std::int64_t;
 
 struct Surface {
@@ -21,6 +26,8 @@ struct Surface {
     Coord height;
 
     CColor* Row(Coord y) const { return pixels + y * width; }
+    CColor* At(Coord x, Coord y) const { return pixels + Index(x, y); }
+    Coord Index(Coord x, Coord y) const { return x + y * width; }
     bool Empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
 };
 
@@ -34,36 +41,65 @@ inline Surface ScreenSurface()
 
 inline Surface ImageSurface(CImage& image)
 {
-    if (image.pixels.empty())
+    if (image.Empty())
         return {nullptr, 0, 0};
-    return {image.pixels.data(), image.width, image.height};
+    return {image.Pixels(), image.Width(), image.Height()};
 }
 
-// One pixel as one 32-bit store, as SetPixel does it: runs of these become
-// vector stores.
+// Pixels [first, last] of one axis that fall inside [0, size): empty when
+// first > last.
+inline Coord ClipLow(Coord first)
+{
+    return std::max<Coord>(first, 0);
+}
+inline Coord ClipHigh(Coord last, Coord size)
+{
+    return std::min<Coord>(last, size - 1);
+}
+inline bool Inside(Coord v, Coord size)
+{
+    return v >= 0 && v < size;
+}
+
+// One pixel's store: memcpy of the colour's 32-bit word, as SetPixel does,
+// which the compiler turns into vector stores for a run of pixels. The word
+// is passed by value: a copy that lives in a register cannot be aliased by
+// the pixel stores, so it is not reloaded after each of them.
 inline void StoreWord(CColor* p, std::uint32_t word)
 {
     std::memcpy(static_cast<void*>(p), &word, sizeof word);
 }
 
+// count pixels from p to the right.
+inline void StoreRun(CColor* p, Coord count, std::uint32_t word)
+{
+    for (Coord i = 0; i < count; ++i)
+        StoreWord(p + i, word);
+}
+
+// count pixels from p, each `stride` pixels after the one before (a column,
+// a diagonal). Four to a pass, so the loop's own branch does not set the pace.
+inline void StoreStrided(CColor* p, Coord count, Coord stride, std::uint32_t word)
+{
+    Coord i = 0;
+    for (; i + 4 <= count; i += 4, p += 4 * stride) {
+        StoreWord(p, word);
+        StoreWord(p + stride, word);
+        StoreWord(p + 2 * stride, word);
+        StoreWord(p + 3 * stride, word);
+    }
+    for (; i < count; ++i, p += stride)
+        StoreWord(p, word);
+}
+
 // Columns [first, last] of row y, clipped to the surface; y must be inside.
 inline void StoreSpan(const Surface& s, Coord y, Coord first, Coord last, std::uint32_t word)
 {
-    first = std::max<Coord>(first, 0);
-    last = std::min<Coord>(last, s.width - 1);
+    first = ClipLow(first);
+    last = ClipHigh(last, s.width);
     CColor* row = s.Row(y);
     for (Coord x = first; x <= last; ++x)
         StoreWord(row + x, word);
-}
-
-// The rows [first, last] of a surface `height` high: empty when first > last.
-inline Coord FirstRow(Coord first)
-{
-    return std::max<Coord>(first, 0);
-}
-inline Coord LastRow(Coord last, Coord height)
-{
-    return std::min<Coord>(last, height - 1);
 }
 
 } // namespace draw

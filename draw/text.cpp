@@ -56,8 +56,8 @@ void DrawScaled(const Surface& s, Coord x, Coord y, const char* text, Coord scal
     const auto cell = [&](Coord cx, Coord cy, int index) {
         const std::uint8_t* rows = font::GlyphRowsAt(index);
         for (int r = 0; r < font::kGlyphHeight; ++r) {
-            const Coord top = draw::FirstRow(cy + r * scale);
-            const Coord bottom = draw::LastRow(cy + (r + 1) * scale - 1, s.height);
+            const Coord top = draw::ClipLow(cy + r * scale);
+            const Coord bottom = draw::ClipHigh(cy + (r + 1) * scale - 1, s.height);
             for (int col = 0; col < font::kGlyphWidth; ++col) {
                 if ((rows[r] >> col & 1u) == 0)
                     continue;

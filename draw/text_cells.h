@@ -27,7 +27,7 @@ void DrawScaled(const Surface& s, Coord x, Coord y, const char* text, Coord scal
 // by pixel.
 void DrawClipped(const Surface& s, Coord x, Coord y, int index, std::uint32_t word);
 
-// Its measured gain is in text_fast.cpp.
+// The speed trick: glyphs wholly inside from lists of their set pixels.
 void DrawFast(const Surface& s, Coord x, Coord y, const char* text, std::uint32_t word);
 
 // Walks `text` as DrawText reads it: calls cell(x, y, glyph index) for each

@@ -1,9 +1,6 @@
 // Text with each glyph wholly inside the target stored from a list of its
 // set pixels made once from the font; a cell on an edge takes the plain
-// glyph of text.cpp. DrawText/100chars in bench/draw_bench.cpp, six runs on
-// a shared machine: 498-832 ns, 1.37-1.75x the floor of storing its pixels
-// from a list, 3.8-4.7x faster than the plain way; the masked rows this
-// replaced took 954 ns, 3.2x the floor.
+// glyph of text.cpp.
 
 #include "draw/font.h"
 #include "draw/text_cells.h"

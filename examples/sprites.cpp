@@ -144,11 +144,11 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "glowfield-sprites: %s\n", error.c_str());
             return 1;
         }
-        if (sheet.width < kCell || sheet.height < kCell) {
+        if (sheet.Width() < kCell || sheet.Height() < kCell) {
             std::fprintf(stderr,
                          "glowfield-sprites: '%s' is %d x %d pixels, too small for one %d x %d "
                          "sprite\n",
-                         argv[1], static_cast<int>(sheet.width), static_cast<int>(sheet.height),
+                         argv[1], static_cast<int>(sheet.Width()), static_cast<int>(sheet.Height()),
                          static_cast<int>(kCell), static_cast<int>(kCell));
             return 1;
         }
@@ -158,7 +158,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: glowfield-sprites [sheet.png | --save-sheet sheet.png]\n");
         return 1;
     }
-    const std::int32_t cells = sheet.width / kCell;
+    const std::int32_t cells = sheet.Width() / kCell;
 
     // Every sprite there can be, made once: the first `count` are shown, so
     // the one that comes back after Down and Up is the one that went.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,23 +133,44 @@ bool WritePng(const char* path, std::int32_t width, std::int32_t height, int cha
 
 } // namespace
 
-CImage::CImage() : width(0), height(0) {}
+CImage::CImage() : width_(0), height_(0) {}
 
-CImage::CImage(std::int32_t w, std::int32_t h, CColor colour) : width(0), height(0)
+CImage::CImage(std::int32_t w, std::int32_t h, CColor colour) : width_(0), height_(0)
 {
     if (w <= 0 || h <= 0)
         return;
     // Counted in 64 bits: w * h can pass what a 32-bit size holds.
     const std::uint64_t count = std::uint64_t(w) * std::uint64_t(h);
-    if (count > pixels.max_size())
+    if (count > pixels_.max_size())
         return;
     try {
-        pixels.assign(static_cast<std::size_t>(count), colour);
+        pixels_.assign(static_cast<std::size_t>(count), colour);
     } catch (const std::bad_alloc&) {
         return;
     }
-    width = w;
-    height = h;
+    width_ = w;
+    height_ = h;
+}
+
+CImage::CImage(CImage&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_))
+{
+    other.width_ = 0;
+    other.height_ = 0;
+    other.pixels_.clear();
+}
+
+CImage& CImage::operator=(CImage&& other) noexcept
+{
+    if (this != &other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = std::move(other.pixels_);
+        other.width_ = 0;
+        other.height_ = 0;
+        other.pixels_.clear();
+    }
+    return *this;
 }
 
 bool CImage::LoadPng(const char* path, std::string* error)
@@ -216,32 +238,32 @@ bool CImage::LoadPngFromMemory(const void* data, std::size_t size, std::string* 
         decoded[i] = CColor(p[0], p[1], p[2], p[3]);
     }
     stbi_image_free(rgba);
-    width = w;
-    height = h;
-    pixels.swap(decoded);
+    width_ = w;
+    height_ = h;
+    pixels_.swap(decoded);
     return true;
 }
 
 bool CImage::SavePng(const char* path, std::string* error) const
 {
-    if (pixels.empty())
+    if (pixels_.empty())
         return Fail(error,
                     "cannot save " + Quoted(path == nullptr ? "" : path) + ": the image is empty");
-    if (!SizeToSave(path, width, height, error))
+    if (!SizeToSave(path, width_, height_, error))
         return false;
     std::vector<unsigned char> rgba;
     try {
-        rgba.resize(4 * pixels.size());
+        rgba.resize(4 * pixels_.size());
     } catch (const std::bad_alloc&) {
         return Fail(error, "out of memory");
     }
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        rgba[4 * i] = pixels[i].r;
-        rgba[4 * i + 1] = pixels[i].g;
-        rgba[4 * i + 2] = pixels[i].b;
-        rgba[4 * i + 3] = pixels[i].a;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        rgba[4 * i] = pixels_[i].r;
+        rgba[4 * i + 1] = pixels_[i].g;
+        rgba[4 * i + 2] = pixels_[i].b;
+        rgba[4 * i + 3] = pixels_[i].a;
     }
-    return WritePng(path, width, height, 4, rgba.data(), error);
+    return WritePng(path, width_, height_, 4, rgba.data(), error);
 }
 
 bool SaveScreenshot(const char* path, std::string* error)

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
-// A picture in memory: `width` x `height` pixels of its own, row after row
-// from the top, pixel (x, y) at pixels[x + y * width], in the frame buffer's
-// format. The rectangles, lines, circles, triangles, text and image drawing
-// each have a form that draws into an image instead of the screen (the image
-// is its first argument), so sprites can be built; images go onto the screen
-// or another image with DrawImage and DrawImageAlpha.
+// A picture in memory: Width() x Height() pixels of its own, row after row
+// from the top, pixel (x, y) at Pixels()[x + y * Width()], in the frame
+// buffer's format. The size and the pixels change only together, so the
+// pixels always cover the size: the empty image is 0 x 0 with none. The
+// rectangles, lines, circles, triangles, text and image drawing each have a
+// form that draws into an image instead of the screen (the image is its
+// first argument), so sprites can be built; images go onto the screen or
+// another image with DrawImage and DrawImageAlpha.
+//
+//     CImage sprite(16, 16);                       // transparent black
+//     FillCircle(sprite, 8, 8, 7, CColor(255, 200, 0, 255));
+//     DrawImageAlpha(100, 80, sprite);             // onto the screen
 //
 // Loading and saving read and write PNG files. A failure is never fatal: the
 // call returns false, leaves the image as it was, and, when `error` is given,
@@ -29,10 +35,6 @@
 // is refused and left alone.
 class CImage {
 public:
-    std::int32_t width;
-    std::int32_t height;
-    std::vector<CColor> pixels;
-
     // The empty image: no pixels.
     CImage();
     // width x height pixels of `colour`. A size of zero or less is empty,
@@ -40,11 +42,23 @@ public:
     // Empty() after asking for a large image.
     CImage(std::int32_t width, std::int32_t height, CColor colour = CColor(0, 0, 0, 0));
 
-    bool Empty() const { return pixels.empty(); }
+    CImage(const CImage&) = default;
+    CImage& operator=(const CImage&) = default;
+    // What an image is moved from is left empty, its size with its pixels.
+    CImage(CImage&& other) noexcept;
+    CImage& operator=(CImage&& other) noexcept;
+    ~CImage() = default;
 
-    // No bounds checks: callers keep 0 <= x < width and 0 <= y < height.
-    CColor GetPixel(std::int32_t x, std::int32_t y) const { return pixels[Index(x, y)]; }
-    void SetPixel(std::int32_t x, std::int32_t y, CColor colour) { pixels[Index(x, y)] = colour; }
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    // Width() * Height() pixels, row after row from the top.
+    CColor* Pixels() { return pixels_.data(); }
+    const CColor* Pixels() const { return pixels_.data(); }
+    bool Empty() const { return pixels_.empty(); }
+
+    // No bounds checks: callers keep 0 <= x < Width() and 0 <= y < Height().
+    CColor GetPixel(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
+    void SetPixel(std::int32_t x, std::int32_t y, CColor colour) { pixels_[Index(x, y)] = colour; }
 
     // Any PNG (grey, palette, RGB, with or without alpha, 8 or 16 bits,
     // interlaced); pixels without alpha come out opaque.
@@ -59,8 +73,12 @@ private:
     std::size_t Index(std::int32_t x, std::int32_t y) const
     {
         return static_cast<std::size_t>(x) +
-               static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<CColor> pixels_;
 };
 
 // The largest image LoadPng accepts and SavePng writes, a side and in all

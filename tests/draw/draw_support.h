@@ -76,9 +76,9 @@ inline std::string Show(const Art& art)
 inline Art ImageArt(const CImage& image)
 {
     Art out;
-    for (std::int32_t y = 0; y < image.height; ++y) {
+    for (std::int32_t y = 0; y < image.Height(); ++y) {
         std::string row;
-        for (std::int32_t x = 0; x < image.width; ++x) {
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
             const std::uint32_t word = image.GetPixel(x, y).Packed();
             row += word == kInk.Packed() ? '#' : word == kBackground ? '.' : '?';
         }

@@ -38,12 +38,12 @@ Bytes ReadAll(const char* path)
 
 std::string Differences(const CImage& want, const CImage& got)
 {
-    if (want.width != got.width || want.height != got.height)
+    if (want.Width() != got.Width() || want.Height() != got.Height())
         return "sizes differ";
     std::string out;
     int listed = 0;
-    for (std::int32_t y = 0; y < want.height; ++y)
-        for (std::int32_t x = 0; x < want.width; ++x)
+    for (std::int32_t y = 0; y < want.Height(); ++y)
+        for (std::int32_t x = 0; x < want.Width(); ++x)
             if (want.GetPixel(x, y).Packed() != got.GetPixel(x, y).Packed() && listed++ < 8) {
                 char line[96];
                 std::snprintf(line, sizeof line, "(%d, %d) %08X not %08X; ", x, y,

@@ -9,6 +9,7 @@
 #include "tests/kit/ends.h"
 #include "tests/kit/exact.h"
 #include "tests/kit/guarded.h"
+#include "tests/kit/image_pixels.h"
 #include "tests/kit/raster_shapes.h"
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
@@ -87,34 +88,15 @@ std::vector<Coords> CasesFor(Size size)
     };
 }
 
-// An image of w x h background pixels whose vector runs on past the last
-// pixel into guard words: a store beyond the image lands there. A store
-// before the first pixel cannot be caught so, but it would be one on the
-// screen as well, whose buffer is guarded on both sides.
-class GuardedImage {
-public:
-    explicit GuardedImage(Size size) : image(size.width, size.height, CColor(kBackground))
-    {
-        area_ = image.pixels.size();
-        image.pixels.resize(area_ + GuardedBuffer::kGuardPixels, CColor(kGuardWord));
-    }
-
-    // "" when every guard word is intact.
-    std::string Guards() const
-    {
-        std::ostringstream out;
-        for (std::size_t i = area_; i < image.pixels.size(); ++i)
-            if (MemoryWord(image.pixels[i]) != kGuardWord)
-                out << "guard word " << i - area_ << " holds 0x" << std::hex
-                    << MemoryWord(image.pixels[i]) << std::dec << "; ";
-        return out.str();
-    }
-
-    CImage image;
-
-private:
-    std::size_t area_ = 0;
-};
+// An image of w x h background pixels. Its own size bounds what it holds,
+// so no guard words can follow its pixels: a store past them is a heap
+// overflow, which the AddressSanitizer build of this test reports, and the
+// image's forms share their bodies with the screen's, whose buffer is
+// guarded on both sides in every build.
+CImage BackgroundImage(Size size)
+{
+    return CImage(size.width, size.height, CColor(kBackground));
+}
 
 std::string Describe(Shape shape, Size size, const Coords& c)
 {
@@ -126,7 +108,7 @@ std::string Describe(Shape shape, Size size, const Coords& c)
 
 // Every shape of the table into an image and onto a screen buffer of its
 // size: the image holds what the screen holds, pixel for pixel, and that is
-// what the walk of the shape covers; no guard of either is touched.
+// what the walk of the shape covers; no guard of the screen's is touched.
 TEST(RasterIntoImage, StoresWhatTheScreenStoresOnABufferOfItsSize)
 {
     for (const Size size : kSizes) {
@@ -136,8 +118,8 @@ TEST(RasterIntoImage, StoresWhatTheScreenStoresOnABufferOfItsSize)
                 GuardedBuffer screen(size.width, size.height, kBackground);
                 screen.AttachToScreen();
                 raster_test::Draw(shape, c.x0, c.y0, c.x1, c.y1, kInk);
-                GuardedImage target(size);
-                raster_test::Draw(shape, target.image, c.x0, c.y0, c.x1, c.y1, kInk);
+                CImage target = BackgroundImage(size);
+                raster_test::Draw(shape, target, c.x0, c.y0, c.x1, c.y1, kInk);
 
                 std::set<std::pair<std::int32_t, std::int32_t>> covered;
                 raster_test::WalkShape(shape, c.x0, c.y0, c.x1, c.y1, size.width, size.height,
@@ -148,10 +130,9 @@ TEST(RasterIntoImage, StoresWhatTheScreenStoresOnABufferOfItsSize)
                     return covered.count({x, y}) != 0 ? kInk.Packed() : kBackground;
                 };
                 ASSERT_EQ(screen.Differences(want), "") << what;
-                ASSERT_EQ(target.Guards(), "") << what;
                 for (std::int32_t y = 0; y < size.height; ++y)
                     for (std::int32_t x = 0; x < size.width; ++x)
-                        ASSERT_EQ(MemoryWord(target.image.GetPixel(x, y)), screen.At(x, y))
+                        ASSERT_EQ(MemoryWord(target.GetPixel(x, y)), screen.At(x, y))
                             << what << ", at (" << x << ", " << y << ")";
             }
         }
@@ -168,13 +149,13 @@ TEST(RasterIntoImage, NeedsNoScreenAndLeavesItAlone)
         g_screen.pixels = nullptr;
         g_screen.width = 0;
         g_screen.height = 0;
-        GuardedImage alone(size);
-        raster_test::Draw(shape, alone.image, 1, 1, 7, 3, kInk);
+        CImage alone = BackgroundImage(size);
+        raster_test::Draw(shape, alone, 1, 1, 7, 3, kInk);
 
         GuardedBuffer screen(size.width, size.height, kBackground);
         screen.AttachToScreen();
-        GuardedImage beside(size);
-        raster_test::Draw(shape, beside.image, 1, 1, 7, 3, kInk);
+        CImage beside = BackgroundImage(size);
+        raster_test::Draw(shape, beside, 1, 1, 7, 3, kInk);
         EXPECT_EQ(screen.Differences([](std::int32_t, std::int32_t) { return kBackground; }), "")
             << Name(shape);
 
@@ -182,32 +163,32 @@ TEST(RasterIntoImage, NeedsNoScreenAndLeavesItAlone)
         raster_test::Draw(shape, 1, 1, 7, 3, kInk);
         for (std::int32_t y = 0; y < size.height; ++y)
             for (std::int32_t x = 0; x < size.width; ++x) {
-                EXPECT_EQ(MemoryWord(alone.image.GetPixel(x, y)), screen.At(x, y))
+                EXPECT_EQ(MemoryWord(alone.GetPixel(x, y)), screen.At(x, y))
                     << Name(shape) << " at (" << x << ", " << y << ")";
-                EXPECT_EQ(MemoryWord(beside.image.GetPixel(x, y)), screen.At(x, y))
+                EXPECT_EQ(MemoryWord(beside.GetPixel(x, y)), screen.At(x, y))
                     << Name(shape) << " at (" << x << ", " << y << ")";
             }
     }
 }
 
 // Images with no pixels: the empty image, sizes of zero or less, and an
-// image whose size says pixels its vector does not have. Nothing is stored
-// and nothing changes.
+// image moved from. Nothing is stored and nothing changes.
 TEST(RasterIntoImage, EmptyImagesGetNothing)
 {
-    CImage sized(4, 3);
-    sized.pixels.clear(); // a size, but no pixels behind it
+    CImage movedFrom(4, 3);
+    const CImage taken = std::move(movedFrom);
+    ASSERT_EQ(taken.Width(), 4);
     CImage images[] = {CImage(),      CImage(0, 5),       CImage(5, 0),
-                       CImage(-3, 4), CImage(kMin, kMin), sized};
+                       CImage(-3, 4), CImage(kMin, kMin), std::move(movedFrom)};
     for (CImage& image : images) {
-        const std::int32_t width = image.width;
-        const std::int32_t height = image.height;
+        const std::int32_t width = image.Width();
+        const std::int32_t height = image.Height();
         for (const Shape shape : raster_test::kShapes)
             for (const Coords& c : CasesFor({4, 3}))
                 raster_test::Draw(shape, image, c.x0, c.y0, c.x1, c.y1, kInk);
-        EXPECT_TRUE(image.pixels.empty()) << width << " x " << height;
-        EXPECT_EQ(image.width, width);
-        EXPECT_EQ(image.height, height);
+        EXPECT_TRUE(image.Empty()) << width << " x " << height;
+        EXPECT_EQ(image.Width(), 0);
+        EXPECT_EQ(image.Height(), 0);
     }
 }
 
@@ -220,8 +201,8 @@ TEST(RasterIntoImage, ReplacesWhateverThePixelHeld)
     for (const Shape shape : raster_test::kShapes)
         for (const CColor colour : colours) {
             CImage image(6, 4);
-            for (std::size_t i = 0; i < image.pixels.size(); ++i)
-                image.pixels[i] = CColor(0x80000000u + static_cast<std::uint32_t>(i));
+            for (std::size_t i = 0; i < testsupport::Area(image); ++i)
+                image.Pixels()[i] = CColor(0x80000000u + static_cast<std::uint32_t>(i));
             raster_test::Draw(shape, image, 0, 0, 5, 2, colour);
             std::set<std::pair<std::int32_t, std::int32_t>> covered;
             raster_test::WalkShape(shape, 0, 0, 5, 2, 6, 4, [&](std::int32_t x, std::int32_t y) {

@@ -1,12 +1,14 @@
 // Guards draw/raster_line_short.h, DrawLine's way round the clipping for
 // short lines inside the buffer: its table of short lines must be the walk of
-// raster_walks.h step for step, and DrawLine, wherever a line lies, must leave
-// the buffer word for word as storing each pixel the walk visits leaves it.
+// tests/kit/raster_walks.h step for step, and DrawLine, wherever a line lies,
+// must leave the buffer word for word as storing each pixel the walk visits
+// leaves it.
 
 #include "draw/raster_line_short.h"
-#include "draw/raster_walks.h"
+#include "draw/raster_line_slices.h"
 #include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
+#include "tests/kit/raster_walks.h"
 #include <glowfield/raster.h>
 
 #include <gtest/gtest.h>
@@ -141,9 +143,9 @@ TEST(RasterLineShort, EveryShortLineEverywhereStoresWhatTheWalkStores)
     }
 }
 
-// The longer lines walked without clipping, up to and past the length from
-// which DrawLine takes the slices, at the corners and edges of a buffer that
-// holds them and just past it.
+// The lines just longer than the table's, walked, up to and past the length
+// from which DrawLine takes the slices, at the corners and edges of a buffer
+// that holds them and just past it.
 TEST(RasterLineShort, LongerLinesInsideStoreWhatTheWalkStores)
 {
     const std::int32_t most = static_cast<std::int32_t>(raster::kSlicesFromPixels) + 2;
@@ -176,31 +178,32 @@ TEST(RasterLineShort, LinesThroughTheExtremesStoreWhatTheWalkStores)
     EXPECT_EQ(pair.Failures(), 0);
 }
 
-// The fast path on a buffer of its own, not g_screen's: it takes a line only
-// when both ends lie inside and the line is short, and otherwise stores
-// nothing and leaves the line to the clipping.
-TEST(RasterLineShort, TakesOnlyShortLinesInsideTheBufferItIsGiven)
+// The fast path on a surface of its own, not g_screen's: DrawLine takes it
+// for a line only when both ends lie inside and the table holds it, and it
+// then stores what the walk stores; any other line is left to the walk or
+// the clipping.
+TEST(RasterLineShort, TakesOnlyShortLinesInsideTheSurfaceItIsGiven)
 {
     const std::int32_t width = 90;
     const std::int32_t height = 80;
     testsupport::GuardedBuffer buffer(width, height, kBackground);
-    const raster::ShortLineBuffer target{buffer.Frame(), width, height};
+    const draw::Surface target{buffer.Frame(), width, height};
     const std::uint32_t word = 0x11223344u;
     struct Case {
         std::int32_t x0, y0, x1, y1;
         bool taken;
     };
-    const std::int32_t last = static_cast<std::int32_t>(raster::kSlicesFromPixels) - 1;
     const Case cases[] = {
-        {40, 40, 40, 40, true},            // two equal points: nothing to store
-        {0, 0, 8, 8, true},                // short, corner to inside
-        {89, 79, 81, 71, true},            // short, from the far corner
-        {40, 40, 48, 32, true},            // short, up and right
-        {10, 10, 10 + last - 1, 20, true}, // sloped, one pixel below the slices
-        {10, 10, 10 + last, 20, false},    // sloped, long enough for the slices
-        {0, 5, 60, 5, false},              // straight and longer: stored as a run
-        {5, 0, 5, 60, false},              // likewise a column
-        {-1, 5, 3, 7, false},              // one end just outside each edge
+        {40, 40, 40, 40, true},  // two equal points: nothing to store
+        {0, 0, 8, 8, true},      // short, corner to inside
+        {89, 79, 81, 71, true},  // short, from the far corner
+        {40, 40, 48, 32, true},  // short, up and right
+        {40, 40, 32, 48, true},  // short, down and left
+        {40, 40, 49, 44, false}, // one step too far apart across
+        {40, 40, 37, 31, false}, // likewise down
+        {0, 5, 60, 5, false},    // straight and longer: stored as a run
+        {5, 0, 5, 60, false},    // likewise a column
+        {-1, 5, 3, 7, false},    // one end just outside each edge
         {5, -1, 7, 3, false},
         {89, 5, 90, 7, false},
         {5, 79, 7, 80, false},
@@ -209,8 +212,11 @@ TEST(RasterLineShort, TakesOnlyShortLinesInsideTheBufferItIsGiven)
     };
     for (const Case& c : cases) {
         buffer.Fill(kBackground);
-        const bool taken = raster::StoreShortLine(c.x0, c.y0, c.x1, c.y1, target, word);
+        const bool taken = raster::EndsInside(target, c.x0, c.y0, c.x1, c.y1) &&
+                           raster::InShortLineTable(c.x1 - c.x0, c.y1 - c.y0);
         EXPECT_EQ(taken, c.taken) << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1;
+        if (taken)
+            raster::StoreShortLine(target, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0, word);
         std::vector<std::uint32_t> want(static_cast<std::size_t>(width * height), kBackground);
         if (c.taken)
             raster::WalkLine(c.x0, c.y0, c.x1, c.y1, width, height,
@@ -225,18 +231,16 @@ TEST(RasterLineShort, TakesOnlyShortLinesInsideTheBufferItIsGiven)
     }
 }
 
-// A buffer with no pixels, one side zero or below, takes no line.
-TEST(RasterLineShort, TakesNoLineIntoABufferWithoutPixels)
+// A surface with no pixels, one side zero or below, takes no line.
+TEST(RasterLineShort, TakesNoLineIntoASurfaceWithoutPixels)
 {
     testsupport::GuardedBuffer buffer(0, 0, kBackground);
     for (const Size size : {Size{0, 5}, Size{5, 0}, Size{0, 0}, Size{-3, 5}, Size{5, -3},
                             Size{4, kMin}, Size{kMin, 4}}) {
-        const raster::ShortLineBuffer target{buffer.Frame(), size.width, size.height};
+        const draw::Surface target{buffer.Frame(), size.width, size.height};
         for (const std::int32_t far : {0, 1, 3})
-            EXPECT_FALSE(raster::StoreShortLine(0, 0, far, 2, target, 0x11223344u))
+            EXPECT_FALSE(raster::EndsInside(target, 0, 0, far, 2))
                 << size.width << " x " << size.height;
-        EXPECT_EQ(buffer.Differences([](std::int32_t, std::int32_t) { return kBackground; }), "")
-            << size.width << " x " << size.height;
     }
 }
 

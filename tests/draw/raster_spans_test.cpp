@@ -1,14 +1,14 @@
 // Guards draw/raster_line_slices.cpp (DrawLine's slices) and the spans of
 // draw/raster.cpp: DrawRect, FillRect and DrawLine store whole rows,
 // columns and slices of a line instead of one pixel per visit of the walks in
-// raster_walks.h. Whatever shape and buffer, the frame buffer they leave must
+// tests/kit/raster_walks.h. Whatever shape and buffer, the frame buffer they leave must
 // be word for word the one that storing each pixel the walk visits leaves,
 // and nothing outside the buffer may change. The slices are also held to the
 // walk on their own, for lines of every length, short ones included, that
 // DrawLine itself walks pixel by pixel.
 
 #include "draw/raster_line_slices.h"
-#include "draw/raster_walks.h"
+#include "draw/surface.h"
 #include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/raster_shapes.h"
@@ -44,7 +44,7 @@ void DrawSlices(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t 
 {
     const raster::Line line = raster::ClipLine(x0, y0, x1, y1, g_screen.width, g_screen.height);
     if (line.B > 0 && line.steps.first <= line.steps.last)
-        raster::StoreLineSlices(line, raster::Target(colour));
+        raster::StoreLineSlices(line, draw::ScreenSurface(), colour.Packed());
 }
 
 // The drawing beside the walk (DrawnAndWalked), shape after shape.

@@ -33,7 +33,7 @@ std::string Show(const Pixels& pixels)
 
 // --- What the drawing stores, in order -------------------------------------
 //
-// The walks of raster_walks.h are the definition of which pixels a shape
+// The walks of tests/kit/raster_walks.h are the definition of which pixels a shape
 // covers and in what order: the order a recording visitor sees is the order
 // the drawing rules store in (the drawing's faster stores are held to the
 // walks in raster_spans_test.cpp). Which pixels end up holding which word is

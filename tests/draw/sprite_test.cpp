@@ -36,8 +36,8 @@ CColor Letter(char c)
 CImage FromArt(const std::vector<std::string>& art)
 {
     CImage image(static_cast<std::int32_t>(art[0].size()), static_cast<std::int32_t>(art.size()));
-    for (std::int32_t y = 0; y < image.height; ++y)
-        for (std::int32_t x = 0; x < image.width; ++x) {
+    for (std::int32_t y = 0; y < image.Height(); ++y)
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
             const char c = art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             image.SetPixel(x, y, c == '.' ? kBack : Letter(c));
         }
@@ -47,9 +47,9 @@ CImage FromArt(const std::vector<std::string>& art)
 std::vector<std::string> ToArt(const CImage& image)
 {
     std::vector<std::string> art;
-    for (std::int32_t y = 0; y < image.height; ++y) {
+    for (std::int32_t y = 0; y < image.Height(); ++y) {
         std::string row;
-        for (std::int32_t x = 0; x < image.width; ++x) {
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
             const CColor p = image.GetPixel(x, y);
             char c = '?';
             if (p.Packed() == kBack.Packed())
@@ -76,8 +76,8 @@ std::string Differences(const CImage& want, const CImage& got)
 {
     std::string out;
     int listed = 0;
-    for (std::int32_t y = 0; y < want.height; ++y)
-        for (std::int32_t x = 0; x < want.width; ++x)
+    for (std::int32_t y = 0; y < want.Height(); ++y)
+        for (std::int32_t x = 0; x < want.Width(); ++x)
             if (want.GetPixel(x, y).Packed() != got.GetPixel(x, y).Packed() && listed++ < 6)
                 out += "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
     return out;
@@ -201,14 +201,14 @@ CImage ByTheRule(const CImage& target, std::int32_t x, std::int32_t y, const CIm
                  const CSpriteStyle& st)
 {
     CImage out = target;
-    const double sw = st.sw < 0 ? image.width - st.sx : st.sw;
-    const double sh = st.sh < 0 ? image.height - st.sy : st.sh;
+    const double sw = st.sw < 0 ? image.Width() - st.sx : st.sw;
+    const double sh = st.sh < 0 ? image.Height() - st.sy : st.sh;
     const double w = st.width >= 0 ? st.width : sw * double{st.scale};
     const double h = st.height >= 0 ? st.height : sh * double{st.scale};
     const double c = std::cos(double{st.angle});
     const double s = std::sin(double{st.angle});
-    for (std::int32_t py = 0; py < out.height; ++py)
-        for (std::int32_t px = 0; px < out.width; ++px) {
+    for (std::int32_t py = 0; py < out.Height(); ++py)
+        for (std::int32_t px = 0; px < out.Width(); ++px) {
             const double dx = px + (0.5 - x - double{st.pivotX});
             const double dy = py + (0.5 - y - double{st.pivotY});
             const double qx = double{st.pivotX} + c * dx + s * dy;

@@ -185,8 +185,8 @@ TEST(TextCells, DrawTextOnScreenAndIntoImagesAsThePlainWay)
                 CImage image(t.width, t.height, CColor(kFill));
                 DrawText(image, p.x, p.y, text.c_str(), kInk);
                 std::string differences;
-                for (std::int32_t y = 0; y < image.height; ++y)
-                    for (std::int32_t x = 0; x < image.width; ++x)
+                for (std::int32_t y = 0; y < image.Height(); ++y)
+                    for (std::int32_t x = 0; x < image.Width(); ++x)
                         if (testsupport::MemoryWord(image.GetPixel(x, y)) != plain.At(x, y))
                             differences +=
                                 "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";

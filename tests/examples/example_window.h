@@ -101,7 +101,7 @@ inline void SaveDocShot(const WindowImage& image, const std::string& name, int w
     if (folder == nullptr || *folder == '\0')
         return;
     const CImage whole = ToImage(image);
-    CImage shot(width > 0 ? width : whole.width, height > 0 ? height : whole.height);
+    CImage shot(width > 0 ? width : whole.Width(), height > 0 ? height : whole.Height());
     DrawImage(shot, 0, 0, whole);
     std::string error;
     EXPECT_TRUE(shot.SavePng((std::string(folder) + "/" + name).c_str(), &error)) << error;

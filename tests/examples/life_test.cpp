@@ -117,8 +117,8 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
     while (!saved.LoadPng(life.Board().c_str(), &error) &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(saved.width, kWidth) << error;
-    ASSERT_EQ(saved.height, kHeight);
+    ASSERT_EQ(saved.Width(), kWidth) << error;
+    ASSERT_EQ(saved.Height(), kHeight);
     int wrong = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)

@@ -10,6 +10,7 @@
 #include "tests/harness/timeouts.h"
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/color.h>
 #include <glowfield/font.h>
 #include <glowfield/image.h>
@@ -333,10 +334,10 @@ TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
     CImage saved;
     std::string error;
     ASSERT_TRUE(saved.LoadPng(file.c_str(), &error)) << error;
-    ASSERT_EQ(saved.width, kWidth);
-    ASSERT_EQ(saved.height, kCanvasHeight);
+    ASSERT_EQ(saved.Width(), kWidth);
+    ASSERT_EQ(saved.Height(), kCanvasHeight);
     int opaque = 0;
-    for (const CColor& c : saved.pixels)
+    for (const CColor& c : testsupport::AllPixels(saved))
         opaque += c.a == 255;
     EXPECT_EQ(opaque, kWidth * kCanvasHeight);
     EXPECT_EQ(CanvasIs(saved)(painted), "");
@@ -563,8 +564,8 @@ TEST(PaintExample, TheKeysAreInTheShippedTrueTypeFontOrSayWhyNot)
         const WindowImage shown = run.Shown();
         std::string wrong;
         int grey = 0; // pixels between the bar and the ink: antialiased
-        for (std::int32_t y = 0; y < panel.height; ++y)
-            for (std::int32_t x = 0; x < panel.width; ++x) {
+        for (std::int32_t y = 0; y < panel.Height(); ++y)
+            for (std::int32_t x = 0; x < panel.Width(); ++x) {
                 const CColor p = panel.GetPixel(x, y);
                 const std::uint32_t want = Rgb(p);
                 grey += p.Packed() != kBar.Packed() && p.Packed() != kHelpText.Packed() ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "tests/harness/process.h"
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/color.h>
 #include <glowfield/image.h>
 
@@ -125,7 +126,7 @@ std::string OneSpriteDifferences(const WindowImage& image, const CImage& sheet,
     if (marks.Empty())
         return "no sprite on the field";
     std::string last = "no cell of the sheet has marks of that size";
-    for (int cell = 0; cell < sheet.width / kCell; ++cell) {
+    for (int cell = 0; cell < sheet.Width() / kCell; ++cell) {
         // The cell's pixels that the blend leaves differing from the field.
         Box own;
         for (int y = 0; y < kCell; ++y)
@@ -196,11 +197,11 @@ TEST(SpritesExample, TheCountFollowsTheArrowKeysAndASpriteIsBlendedFromTheSheet)
 {
     TempDir dir;
     const CImage sheet = SavedSheet(dir);
-    ASSERT_EQ(sheet.width, 8 * kCell);
-    ASSERT_EQ(sheet.height, kCell);
+    ASSERT_EQ(sheet.Width(), 8 * kCell);
+    ASSERT_EQ(sheet.Height(), kCell);
     // Clear, see-through and opaque pixels all: a sheet that needs the blend.
     int clear = 0, partial = 0, opaque = 0;
-    for (const CColor& c : sheet.pixels)
+    for (const CColor& c : testsupport::AllPixels(sheet))
         (c.a == 0 ? clear : c.a == 255 ? opaque : partial) += 1;
     EXPECT_GT(clear, 0);
     EXPECT_GT(partial, 0);

@@ -9,6 +9,7 @@
 
 #include "tests/image/png_build.h"
 #include "tests/image/png_fixtures.h"
+#include "tests/kit/image_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ std::vector<Bytes> Seeds()
     // One of our own, larger, so the damage lands inside real pixel data.
     CImage image(23, 17);
     std::mt19937 random(1);
-    for (CColor& c : image.pixels)
+    for (CColor& c : testsupport::AllPixels(image))
         c = CColor(static_cast<std::uint32_t>(random() & 0xFF3F7FFFu));
     const char* path = "image_fuzz_test_seed.png";
     EXPECT_TRUE(image.SavePng(path));
@@ -130,19 +131,19 @@ TEST(ImageFuzz, DamagedFilesLoadWholeOrNotAtAll)
                                      : image.LoadPngFromMemory(png.data(), png.size(), &error);
         if (ok) {
             ++loaded;
-            ASSERT_GT(image.width, 0) << "case " << n;
-            ASSERT_GT(image.height, 0) << "case " << n;
-            ASSERT_LE(image.width, kImageMaxSide) << "case " << n;
-            ASSERT_EQ(static_cast<std::size_t>(image.width) *
-                          static_cast<std::size_t>(image.height),
-                      image.pixels.size())
+            ASSERT_GT(image.Width(), 0) << "case " << n;
+            ASSERT_GT(image.Height(), 0) << "case " << n;
+            ASSERT_LE(image.Width(), kImageMaxSide) << "case " << n;
+            ASSERT_EQ(static_cast<std::size_t>(image.Width()) *
+                          static_cast<std::size_t>(image.Height()),
+                      testsupport::AllPixels(image).size())
                 << "case " << n;
         } else {
             ++refused;
             ASSERT_FALSE(error.empty()) << "case " << n;
-            ASSERT_EQ(2, image.width) << "case " << n << ": " << error;
-            ASSERT_EQ(3, image.height) << "case " << n;
-            for (const CColor& c : image.pixels)
+            ASSERT_EQ(2, image.Width()) << "case " << n << ": " << error;
+            ASSERT_EQ(3, image.Height()) << "case " << n;
+            for (const CColor& c : testsupport::AllPixels(image))
                 ASSERT_EQ(0x01020304u, c.Packed()) << "case " << n;
         }
     }

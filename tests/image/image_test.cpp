@@ -3,6 +3,7 @@
 #include "tests/draw/draw_support.h"
 #include "tests/image/png_fixtures.h"
 #include "tests/kit/guarded.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/screen.h>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ template <std::size_t N> std::vector<unsigned char> Bytes(const unsigned char (&
 std::vector<std::uint32_t> Words(const CImage& image)
 {
     std::vector<std::uint32_t> out;
-    for (const CColor& c : image.pixels)
+    for (const CColor& c : testsupport::AllPixels(image))
         out.push_back(c.Packed());
     return out;
 }
@@ -67,7 +68,7 @@ CImage RandomImage(std::int32_t w, std::int32_t h, unsigned seed)
 {
     std::mt19937 random(seed);
     CImage image(w, h);
-    for (CColor& c : image.pixels)
+    for (CColor& c : testsupport::AllPixels(image))
         c = CColor(static_cast<std::uint32_t>(random()));
     return image;
 }
@@ -97,8 +98,8 @@ TEST(Image, LoadsPicturesMadeElsewhere)
         std::string error;
         ASSERT_TRUE(image.LoadPngFromMemory(c.png.data(), c.png.size(), &error))
             << c.name << ": " << error;
-        EXPECT_EQ(c.width, image.width) << c.name;
-        EXPECT_EQ(c.height, image.height) << c.name;
+        EXPECT_EQ(c.width, image.Width()) << c.name;
+        EXPECT_EQ(c.height, image.Height()) << c.name;
         EXPECT_EQ(c.words, Words(image)) << c.name;
 
         ScratchFile file(std::string(c.name) + ".png");
@@ -121,8 +122,8 @@ TEST(Image, SaveThenLoadGivesTheSamePixels)
         ASSERT_TRUE(saved.SavePng(file.Path(), &error)) << error;
         CImage loaded;
         ASSERT_TRUE(loaded.LoadPng(file.Path(), &error)) << error;
-        EXPECT_EQ(c.w, loaded.width);
-        EXPECT_EQ(c.h, loaded.height);
+        EXPECT_EQ(c.w, loaded.Width());
+        EXPECT_EQ(c.h, loaded.Height());
         EXPECT_EQ(Words(saved), Words(loaded)) << c.w << " x " << c.h;
     }
 }
@@ -138,10 +139,10 @@ TEST(Image, ScreenshotIsTheFrameBufferOpaque)
     ASSERT_TRUE(SaveScreenshot(file.Path(), &error)) << error;
     CImage shot;
     ASSERT_TRUE(shot.LoadPng(file.Path(), &error)) << error;
-    ASSERT_EQ(17, shot.width);
-    ASSERT_EQ(9, shot.height);
-    for (std::size_t i = 0; i < shot.pixels.size(); ++i)
-        EXPECT_EQ(content.pixels[i].Packed() | 0xFF000000u, shot.pixels[i].Packed()) << i;
+    ASSERT_EQ(17, shot.Width());
+    ASSERT_EQ(9, shot.Height());
+    for (std::size_t i = 0; i < testsupport::Area(shot); ++i)
+        EXPECT_EQ(content.Pixels()[i].Packed() | 0xFF000000u, shot.Pixels()[i].Packed()) << i;
 
     g_screen.pixels = nullptr;
     EXPECT_FALSE(SaveScreenshot(file.Path(), &error));
@@ -228,7 +229,7 @@ TEST(Image, BadFilesAreRefusedWhole)
         std::string error;
         EXPECT_FALSE(image.LoadPngFromMemory(c.bytes.data(), c.bytes.size(), &error)) << c.name;
         EXPECT_NE(std::string::npos, error.find(c.says)) << c.name << ": " << error;
-        EXPECT_EQ(3, image.width) << c.name;
+        EXPECT_EQ(3, image.Width()) << c.name;
         EXPECT_EQ(Words(before), Words(image)) << c.name;
 
         ScratchFile file("bad.png");
@@ -249,7 +250,7 @@ TEST(Image, BadFilesAreRefusedWhole)
     EXPECT_EQ("no file name given", error);
     EXPECT_FALSE(image.LoadPngFromMemory(nullptr, 10, &error));
     EXPECT_FALSE(image.LoadPng("image_test_there_is_no_such_file.png")); // no message wanted
-    EXPECT_EQ(2, image.width);
+    EXPECT_EQ(2, image.Width());
 }
 
 TEST(Image, UnwritablePathsAreReported)
@@ -306,7 +307,7 @@ TEST(Image, AlphaBlendsEachChannel)
     buffer.AttachToScreen();
     CImage src(5, 1);
     for (std::size_t i = 0; i < 5; ++i) {
-        src.pixels[i] = CColor(cases[i].src);
+        src.Pixels()[i] = CColor(cases[i].src);
         g_screen.pixels[i] = CColor(cases[i].dst);
     }
     DrawImageAlpha(0, 0, src);
@@ -355,7 +356,7 @@ std::uint32_t BlitReference(std::int64_t tx, std::int64_t ty, std::int64_t x, st
         return old;
     const std::int64_t px = sx + i;
     const std::int64_t py = sy + j;
-    if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+    if (px < 0 || py < 0 || px >= image.Width() || py >= image.Height())
         return old;
     const CColor s = image.GetPixel(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));
     if (!blend)

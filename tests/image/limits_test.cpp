@@ -33,8 +33,8 @@ TEST(ImageLimits, TheLargestImageSavesAndLoadsAgain)
     const bool ok = loaded.LoadPng(path, &error);
     std::remove(path);
     ASSERT_TRUE(ok) << error;
-    ASSERT_EQ(side, loaded.width);
-    ASSERT_EQ(side, loaded.height);
+    ASSERT_EQ(side, loaded.Width());
+    ASSERT_EQ(side, loaded.Height());
     for (std::int32_t y = 0; y < side; ++y)
         for (std::int32_t x = 0; x < side; ++x)
             if (loaded.GetPixel(x, y).Packed() != image.GetPixel(x, y).Packed())

@@ -12,6 +12,8 @@
 #include "tests/kit/guarded.h"
 #include <glowfield/screen.h>
 
+#include "tests/kit/image_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +80,7 @@ Bytes HeaderOnly(std::uint32_t w, std::uint32_t h)
 std::vector<std::uint32_t> Words(const CImage& image)
 {
     std::vector<std::uint32_t> out;
-    for (const CColor& c : image.pixels)
+    for (const CColor& c : testsupport::AllPixels(image))
         out.push_back(c.Packed());
     return out;
 }
@@ -101,7 +103,7 @@ void ExpectRefused(const Bytes& png, const std::string& says)
     EXPECT_FALSE(image.LoadPngFromMemory(png.data(), png.size(), &error));
     EXPECT_TRUE(IsOnePrintableLine(error)) << PrintableText(error);
     EXPECT_NE(std::string::npos, error.find(says)) << error;
-    EXPECT_EQ(2, image.width);
+    EXPECT_EQ(2, image.Width());
     EXPECT_EQ(Words(before), Words(image));
 }
 
@@ -176,7 +178,7 @@ TEST(PngLoad, ChunkTypesMustBeFourLetters)
         std::string error;
         const Bytes png = withChunk(type);
         EXPECT_TRUE(image.LoadPngFromMemory(png.data(), png.size(), &error)) << type << error;
-        EXPECT_EQ(6u, image.pixels.size()) << type;
+        EXPECT_EQ(6u, testsupport::Area(image)) << type;
     }
 }
 
@@ -227,8 +229,8 @@ TEST(PngLoad, EmptyDataChunksAreAllowed)
         CImage image;
         std::string error;
         ASSERT_TRUE(image.LoadPngFromMemory(png.data(), png.size(), &error)) << error;
-        EXPECT_EQ(wanted.width, image.width);
-        EXPECT_EQ(wanted.height, image.height);
+        EXPECT_EQ(wanted.Width(), image.Width());
+        EXPECT_EQ(wanted.Height(), image.Height());
         EXPECT_EQ(Words(wanted), Words(image));
     }
     // Empty chunks and nothing else: no data at all, refused.
@@ -269,7 +271,7 @@ TEST(PngLoad, SizesAtTheLimitAndOnePast)
             EXPECT_EQ(tooLarge, error);
         else
             EXPECT_EQ(0u, error.rfind("corrupt PNG (", 0)) << error;
-        EXPECT_EQ(4u, image.pixels.size());
+        EXPECT_EQ(4u, testsupport::Area(image));
     }
 }
 
@@ -301,14 +303,14 @@ TEST(PngSave, SizesAtTheLimitAndOnePast)
     for (const auto& size : {std::pair<std::int32_t, std::int32_t>{16384, 1}, {1, 16384}}) {
         SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
         CImage image(size.first, size.second);
-        for (std::size_t i = 0; i < image.pixels.size(); ++i)
-            image.pixels[i] = CColor(static_cast<std::uint32_t>(i * 2654435761u));
+        for (std::size_t i = 0; i < testsupport::Area(image); ++i)
+            image.Pixels()[i] = CColor(static_cast<std::uint32_t>(i * 2654435761u));
         Scratch file("limit.png");
         std::string error;
         ASSERT_TRUE(image.SavePng(file.Path(), &error)) << error;
         CImage loaded;
         ASSERT_TRUE(loaded.LoadPng(file.Path(), &error)) << error;
-        EXPECT_EQ(size.first, loaded.width);
+        EXPECT_EQ(size.first, loaded.Width());
         EXPECT_EQ(Words(image), Words(loaded));
     }
     const struct {
@@ -364,15 +366,15 @@ TEST(ImageSize, WhatMemoryCannotHoldIsEmpty)
         SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
         CImage image(size.first, size.second, CColor(0xFFFFFFFFu));
         EXPECT_TRUE(image.Empty());
-        EXPECT_EQ(0, image.width);
-        EXPECT_EQ(0, image.height);
+        EXPECT_EQ(0, image.Width());
+        EXPECT_EQ(0, image.Height());
         std::string error;
         EXPECT_FALSE(image.SavePng("png_load_test_never.png", &error));
         EXPECT_NE(std::string::npos, error.find("the image is empty")) << error;
     }
     const CImage small(3, 2, CColor(0x01020304u));
-    EXPECT_EQ(3, small.width);
-    EXPECT_EQ(6u, small.pixels.size());
+    EXPECT_EQ(3, small.Width());
+    EXPECT_EQ(6u, testsupport::Area(small));
 }
 
 } // namespace

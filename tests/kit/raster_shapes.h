@@ -4,7 +4,7 @@
 // over all of them: the drawing function, on the screen and into an image,
 // and its walk.
 
-#include "draw/raster_walks.h"
+#include "tests/kit/raster_walks.h"
 #include <glowfield/image.h>
 #include <glowfield/raster.h>
 

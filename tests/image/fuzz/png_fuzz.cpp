@@ -1,6 +1,7 @@
 #include "tests/image/fuzz/png_fuzz.h"
 
 #include "platform/printable.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/image.h>
 
 #include <unistd.h>
@@ -15,17 +16,18 @@ namespace {
 
 bool SameImage(const CImage& a, const CImage& b)
 {
-    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+    if (a.Width() != b.Width() || a.Height() != b.Height() ||
+        testsupport::Area(a) != testsupport::Area(b))
         return false;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if (a.pixels[i].Packed() != b.pixels[i].Packed())
+    for (std::size_t i = 0; i < testsupport::Area(a); ++i)
+        if (a.Pixels()[i].Packed() != b.Pixels()[i].Packed())
             return false;
     return true;
 }
 
 std::string Size(const CImage& image)
 {
-    return std::to_string(image.width) + " x " + std::to_string(image.height);
+    return std::to_string(image.Width()) + " x " + std::to_string(image.Height());
 }
 
 } // namespace
@@ -44,13 +46,13 @@ std::string CheckLoad(const unsigned char* data, std::size_t size)
             return "a refused load changed the image (" + error + ")";
         return "";
     }
-    if (image.width < 1 || image.height < 1 || image.width > kImageMaxSide ||
-        image.height > kImageMaxSide ||
-        std::int64_t{image.width} * image.height > kImageMaxPixels ||
-        image.pixels.size() !=
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+    if (image.Width() < 1 || image.Height() < 1 || image.Width() > kImageMaxSide ||
+        image.Height() > kImageMaxSide ||
+        std::int64_t{image.Width()} * image.Height() > kImageMaxPixels ||
+        testsupport::Area(image) !=
+            static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()))
         return "loaded an image of " + Size(image) + " with " +
-               std::to_string(image.pixels.size()) + " pixels";
+               std::to_string(testsupport::Area(image)) + " pixels";
     // One name a process, so runs side by side do not meet.
     const std::string path = "png_fuzz_" + std::to_string(getpid()) + ".png";
     if (!image.SavePng(path.c_str(), &error))

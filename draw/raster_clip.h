@@ -1,40 +1,22 @@
 #pragma once
 
-// The pixel walks behind DrawRect, FillRect and DrawLine of
-// <glowfield/raster.h>, for any buffer size: each calls visit(x, y) for every
-// pixel of the shape inside 0 <= x < width, 0 <= y < height, in the order the
-// drawing rules store them. They define which pixels a shape covers; tests
-// watch the order with a visitor that records. Internal to the library, its
-// tests and its benchmarks; not installed.
-//
-// Each walk is built on a clipped description of its shape (ClipOutline,
-// ClipFill, ClipLine and LineStateAt below): the rows, columns and line steps
-// that lie inside the buffer. The drawing functions store those same rows,
-// columns and steps as whole spans (raster.cpp) or, for long sloped lines, as
-// slices (raster_line_slices.cpp), so they cover exactly the pixels the walks
-// visit; only the order of stores within a call differs, which no pixel can
-// show.
+// The clipped description of the shapes of DrawRect, FillRect and DrawLine
+// (<glowfield/raster.h>), for any surface size: the rows, columns and line
+// steps that lie inside 0 <= x < width, 0 <= y < height. raster.cpp stores
+// them as runs, and the line fast paths beside it (raster_line_short.h,
+// raster_line_slices.cpp) store the very same steps.
+
+#include "draw/surface.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace raster {
 
-using Coord = std::int64_t;
-
-// Pixels [first, last] of one axis that fall inside [0, size).
-inline Coord ClipLow(Coord first)
-{
-    return std::max<Coord>(first, 0);
-}
-inline Coord ClipHigh(Coord last, Coord size)
-{
-    return std::min<Coord>(last, size - 1);
-}
-inline bool Inside(Coord v, Coord size)
-{
-    return v >= 0 && v < size;
-}
+using draw::ClipHigh;
+using draw::ClipLow;
+using draw::Coord;
+using draw::Inside;
 
 // The outline inside the buffer: rows y0 and y1 over columns
 // [xFirst, xLast] where `top` and `bottom` say, then columns x0 and x1 over
@@ -63,31 +45,6 @@ inline Outline ClipOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
     return o;
 }
 
-template <class Visit>
-void WalkRectOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                     std::int32_t width, std::int32_t height, Visit&& visit)
-{
-    const Outline o = ClipOutline(x0, y0, x1, y1, width, height);
-    if (o.top || o.bottom) {
-        for (Coord x = o.xFirst; x <= o.xLast; ++x) {
-            const auto cx = static_cast<std::int32_t>(x);
-            if (o.top)
-                visit(cx, y0);
-            if (o.bottom)
-                visit(cx, y1);
-        }
-    }
-    if (o.left || o.right) {
-        for (Coord y = o.yFirst; y <= o.yLast; ++y) {
-            const auto cy = static_cast<std::int32_t>(y);
-            if (o.left)
-                visit(x0, cy);
-            if (o.right)
-                visit(x1, cy);
-        }
-    }
-}
-
 // The filled rectangle inside the buffer: rows [yFirst, yLast], each over
 // columns [xFirst, xLast]; empty when either range is.
 struct Box {
@@ -100,16 +57,6 @@ inline Box ClipFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int3
 {
     return {ClipLow(x0), ClipHigh(Coord{x1} - 1, width), ClipLow(y0),
             ClipHigh(Coord{y1} - 1, height)};
-}
-
-template <class Visit>
-void WalkRectFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                  std::int32_t width, std::int32_t height, Visit&& visit)
-{
-    const Box box = ClipFill(x0, y0, x1, y1, width, height);
-    for (Coord y = box.yFirst; y <= box.yLast; ++y)
-        for (Coord x = box.xFirst; x <= box.xLast; ++x)
-            visit(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
 }
 
 // The steps k = 0 .. length - a pixel's distance from a0 along the axis - at
@@ -218,40 +165,14 @@ inline LineState LineStateAt(const Line& line, Coord k)
 }
 
 // One step of the error term: adds 2B and says whether the minor coordinate
-// moves on after this step's pixel, taking 2A off when it does.
-inline bool LineStep(Coord& err, Coord twoA, Coord twoB)
+// moves on after this step's pixel, taking 2A off when it does. In 32 bits
+// where the line's length fits, else in 64.
+template <class Term> inline bool LineStep(Term& err, Term twoA, Term twoB)
 {
     err += twoB;
     const bool moves = err >= 0;
     err -= moves ? twoA : 0;
     return moves;
-}
-
-// The steps of a clipped line, from line.steps.first to line.steps.last.
-template <class Visit> void WalkLineSteps(const Line& line, Visit&& visit)
-{
-    if (line.steps.first > line.steps.last)
-        return;
-    LineState s = LineStateAt(line, line.steps.first);
-    const Coord twoA = 2 * line.A;
-    const Coord twoB = 2 * line.B;
-    for (Coord k = line.steps.first, a = line.a0 + line.sa * k; k <= line.steps.last;
-         ++k, a += line.sa) {
-        const bool moves = LineStep(s.err, twoA, twoB);
-        if (line.swapAxes)
-            visit(static_cast<std::int32_t>(s.b), static_cast<std::int32_t>(a));
-        else
-            visit(static_cast<std::int32_t>(a), static_cast<std::int32_t>(s.b));
-        if (moves)
-            s.b += line.sb;
-    }
-}
-
-template <class Visit>
-void WalkLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-              std::int32_t width, std::int32_t height, Visit&& visit)
-{
-    WalkLineSteps(ClipLine(x0, y0, x1, y1, width, height), visit);
 }
 
 } // namespace raster
