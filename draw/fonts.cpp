@@ -164,10 +164,10 @@ inline void Blend(CColor* p, CColor colour, unsigned c)
 // A mask with its top-left pixel at (x, y), what of it is inside.
 void DrawMask(const draw::Surface& s, Coord x, Coord y, const Glyph& g, CColor colour)
 {
-    const Coord i0 = std::max<Coord>(0, -x);
-    const Coord j0 = std::max<Coord>(0, -y);
-    const Coord i1 = std::min<Coord>(g.w, s.width - x);
-    const Coord j1 = std::min<Coord>(g.h, s.height - y);
+    const Coord i0 = std::max<Coord>(0, s.left - x);
+    const Coord j0 = std::max<Coord>(0, s.top - y);
+    const Coord i1 = std::min<Coord>(g.w, s.right - x);
+    const Coord j1 = std::min<Coord>(g.h, s.bottom - y);
     for (Coord j = j0; j < j1; ++j) {
         const std::uint8_t* m = g.mask.data() + j * g.w;
         CColor* row = s.Row(y + j) + x;
@@ -195,7 +195,7 @@ void Walk(const draw::Surface& s, const Metrics& m, Coord x, Coord y, const char
     double pen = 0;
     const char* p = text;
     while (*p != '\0') {
-        if (y + m.top >= s.height)
+        if (y + m.top >= s.bottom)
             return;
         if (*p == '\n') {
             pen = 0;
@@ -204,7 +204,7 @@ void Walk(const draw::Surface& s, const Metrics& m, Coord x, Coord y, const char
             continue;
         }
         const Coord origin = x + static_cast<Coord>(std::llround(pen));
-        if (origin + m.left >= s.width || y + m.bottom <= 0) {
+        if (origin + m.left >= s.right || y + m.bottom <= s.top) {
             while (*p != '\0' && *p != '\n')
                 ++p;
             continue;
@@ -212,7 +212,7 @@ void Walk(const draw::Surface& s, const Metrics& m, Coord x, Coord y, const char
         const utf8::Char c = utf8::Next(p);
         p += c.length;
         const Glyph& g = lookUp(c.code);
-        if (origin + m.right > 0)
+        if (origin + m.right > s.left)
             each(origin, y, g);
         pen += g.advance;
     }

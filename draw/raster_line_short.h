@@ -82,18 +82,13 @@ constexpr ShortLineTable ShortLineTableOfTheWalk()
 
 inline constexpr ShortLineTable kShortLines = ShortLineTableOfTheWalk();
 
-// Whether both ends lie inside the surface. Unsigned 32-bit compares: a
-// coordinate below zero, or a size below zero, comes out outside (and a
-// side past 2^31 - 1 pixels is taken as that long, which only leaves a line
-// at its very end to the clipping).
+// Whether both ends lie inside the surface's clip: four compares of 64-bit
+// coordinates, joined without branches.
 inline bool EndsInside(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                        std::int32_t y1)
 {
-    constexpr Coord kLongest = std::numeric_limits<std::int32_t>::max();
-    const auto w = static_cast<std::uint32_t>(std::clamp<Coord>(s.width, 0, kLongest));
-    const auto h = static_cast<std::uint32_t>(std::clamp<Coord>(s.height, 0, kLongest));
-    return (static_cast<std::uint32_t>(x0) < w) & (static_cast<std::uint32_t>(y0) < h) &
-           (static_cast<std::uint32_t>(x1) < w) & (static_cast<std::uint32_t>(y1) < h);
+    return draw::Inside(x0, s.left, s.right) & draw::Inside(y0, s.top, s.bottom) &
+           draw::Inside(x1, s.left, s.right) & draw::Inside(y1, s.top, s.bottom);
 }
 
 // Whether the table holds the line by (dx, dy).

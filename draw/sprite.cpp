@@ -86,13 +86,13 @@ inline Coord Index(double q, Coord count, double size)
     return static_cast<Coord>(i);
 }
 
-// The run of target columns [first, last] in [0, width) for which `inside`
+// The run of target columns [first, last] in the clip for which `inside`
 // holds, an interval since it is linear in the column: from an estimate
 // within a column or two of the truth, settled by `inside` itself.
-template <typename Inside> void Settle(Coord& first, Coord& last, Coord width, Inside&& inside)
+template <typename Inside> void Settle(Coord& first, Coord& last, const Surface& t, Inside&& inside)
 {
-    first = std::max<Coord>(first - 2, 0);
-    last = std::min<Coord>(last + 2, width - 1);
+    first = std::max<Coord>(first - 2, t.left);
+    last = std::min<Coord>(last + 2, t.right - 1);
     while (first <= last && !inside(first))
         ++first;
     while (last >= first && !inside(last))
@@ -158,8 +158,8 @@ void Rows(const Surface& t, const Placement& p, Coord& top, Coord& bottom)
             lo = std::min(lo, y);
             hi = std::max(hi, y);
         }
-    top = std::max<Coord>(0, ToCoord(std::floor(lo)) - 1);
-    bottom = std::min<Coord>(t.height - 1, ToCoord(std::ceil(hi)) + 1);
+    top = std::max<Coord>(t.top, ToCoord(std::floor(lo)) - 1);
+    bottom = std::min<Coord>(t.bottom - 1, ToCoord(std::ceil(hi)) + 1);
 }
 
 void DrawTurned(const Surface& t, const Part& part, const Placement& p, const Ink& ink)
@@ -173,11 +173,11 @@ void DrawTurned(const Surface& t, const Part& part, const Placement& p, const In
             const double qy = m.Qy(px, py);
             return qx >= 0 && qx < p.w && qy >= 0 && qy < p.h;
         };
-        Coord first = 0, last = t.width - 1;
+        Coord first = t.left, last = t.right - 1;
         // qx = p.px + c (px + ex) + s (py + ey), qy = p.py - s (px + ex) + c (py + ey).
         Estimate(m.Ax(py) + p.c * m.ex, p.c, 0, p.w, first, last);
         Estimate(m.Ay(py) - p.s * m.ex, -p.s, 0, p.h, first, last);
-        Settle(first, last, t.width, inside);
+        Settle(first, last, t, inside);
         CColor* row = t.Row(py);
         for (Coord px = first; px <= last; ++px) {
             Coord i = Index(m.Qx(px, py), part.sw, p.w);
@@ -325,9 +325,9 @@ void DrawQuarter(const Surface& t, const Part& part, const Placement& p, int qua
         const double q = along(px);
         return q >= 0 && q < length;
     };
-    Coord first = 0, last = t.width - 1;
+    Coord first = t.left, last = t.right - 1;
     Estimate(along(0), across ? p.c : -p.s, 0, length, first, last);
-    Settle(first, last, t.width, inRun);
+    Settle(first, last, t, inRun);
     if (first > last)
         return;
     // The source index of each target column of the run.

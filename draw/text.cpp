@@ -26,11 +26,11 @@ void DrawClipped(const Surface& s, Coord x, Coord y, int index, std::uint32_t wo
     const std::uint8_t* rows = font::GlyphRowsAt(index);
     for (int r = 0; r < font::kGlyphHeight; ++r) {
         const Coord py = y + r;
-        if (py < 0 || py >= s.height)
+        if (py < s.top || py >= s.bottom)
             continue;
         for (int col = 0; col < font::kGlyphWidth; ++col) {
             const Coord px = x + col;
-            if ((rows[r] >> col & 1u) && px >= 0 && px < s.width)
+            if ((rows[r] >> col & 1u) && px >= s.left && px < s.right)
                 draw::StoreWord(s.Row(py) + px, word);
         }
     }
@@ -56,8 +56,8 @@ void DrawScaled(const Surface& s, Coord x, Coord y, const char* text, Coord scal
     const auto cell = [&](Coord cx, Coord cy, int index) {
         const std::uint8_t* rows = font::GlyphRowsAt(index);
         for (int r = 0; r < font::kGlyphHeight; ++r) {
-            const Coord top = draw::ClipLow(cy + r * scale);
-            const Coord bottom = draw::ClipHigh(cy + (r + 1) * scale - 1, s.height);
+            const Coord top = draw::ClipLow(cy + r * scale, s.top);
+            const Coord bottom = draw::ClipHigh(cy + (r + 1) * scale - 1, s.bottom);
             for (int col = 0; col < font::kGlyphWidth; ++col) {
                 if ((rows[r] >> col & 1u) == 0)
                     continue;

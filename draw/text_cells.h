@@ -43,7 +43,7 @@ void Walk(const Surface& s, Coord x, Coord y, const char* text, Coord advance, C
     Coord cx = x;
     const char* p = text;
     while (*p != '\0') {
-        if (y >= s.height)
+        if (y >= s.bottom)
             return;
         if (*p == '\n') {
             cx = x;
@@ -51,14 +51,14 @@ void Walk(const Surface& s, Coord x, Coord y, const char* text, Coord advance, C
             ++p;
             continue;
         }
-        if (cx >= s.width || y + line <= 0) {
+        if (cx >= s.right || y + line <= s.top) {
             while (*p != '\0' && *p != '\n')
                 ++p;
             continue;
         }
         const utf8::Char c = utf8::Next(p);
         p += c.length;
-        if (cx + advance > 0)
+        if (cx + advance > s.left)
             cell(cx, y, font::GlyphIndex(c.code));
         cx += advance;
     }

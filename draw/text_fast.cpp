@@ -64,8 +64,8 @@ void DrawFast(const Surface& s, Coord x, Coord y, const char* text, std::uint32_
         for (int col = 0; col < font::kGlyphWidth; ++col)
             offset[r * font::kGlyphWidth + col] = r * s.width + col;
     const auto cell = [&](Coord cx, Coord cy, int index) {
-        if (cy >= 0 && cy + font::kGlyphHeight <= s.height && cx >= 0 &&
-            cx + font::kGlyphWidth <= s.width) {
+        if (cy >= s.top && cy + font::kGlyphHeight <= s.bottom && cx >= s.left &&
+            cx + font::kGlyphWidth <= s.right) {
             CColor* origin = s.Row(cy) + cx;
             const PixelList& list = lists.of[index];
             for (int i = 0; i < list.count; i += 4)

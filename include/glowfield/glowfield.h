@@ -27,6 +27,7 @@
 // <glowfield/image.h>, ...
 
 #include <glowfield/circle.h>
+#include <glowfield/clip.h>
 #include <glowfield/color.h>
 #include <glowfield/font.h>
 #include <glowfield/frame_meter.h>

@@ -82,7 +82,7 @@ std::string Describe(const std::string& text, Size t, Place p)
 
 draw::Surface SurfaceOf(GuardedBuffer& buffer, Size t)
 {
-    return {buffer.Frame(), t.width, t.height};
+    return draw::Whole(buffer.Frame(), t.width, t.height);
 }
 
 // "" when the fast way stores into a surface exactly what the plain way does
@@ -199,7 +199,7 @@ TEST(TextCells, NoTargetOrNoTextStoresNothing)
     GuardedBuffer buffer(6, 8, kFill);
     glyphs::DrawFast(SurfaceOf(buffer, {6, 8}), 0, 0, nullptr, kInk.Packed());
     glyphs::DrawFast(SurfaceOf(buffer, {6, 8}), 0, 0, "", kInk.Packed());
-    glyphs::DrawFast({nullptr, 6, 8}, 0, 0, "W", kInk.Packed());
+    glyphs::DrawFast(draw::Whole(nullptr, 6, 8), 0, 0, "W", kInk.Packed());
     glyphs::DrawFast(SurfaceOf(buffer, {-6, 8}), 0, 0, "W", kInk.Packed());
     EXPECT_EQ("", buffer.Differences([](std::int32_t, std::int32_t) { return kFill; }));
 }

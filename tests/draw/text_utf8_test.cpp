@@ -138,7 +138,8 @@ TEST(TextScale, IntegerScaleRepeatsEachPixel)
                 for (std::int32_t x = 0; x < w; ++x) {
                     const std::int64_t ox = x - at.first;
                     const std::int64_t oy = y - at.second;
-                    if (ox >= 0 && oy >= 0 && ox / scale < one.Width() && oy / scale < one.Height() &&
+                    if (ox >= 0 && oy >= 0 && ox / scale < one.Width() &&
+                        oy / scale < one.Height() &&
                         one.GetPixel(static_cast<std::int32_t>(ox / scale),
                                      static_cast<std::int32_t>(oy / scale))
                                 .Packed() == kInk.Packed())
