@@ -10,8 +10,10 @@
 #include "draw/text_cells.h"
 #include "tests/kit/image_pixels.h"
 #include <glowfield/circle.h>
+#include <glowfield/clip.h>
 #include <glowfield/font.h>
 #include <glowfield/image.h>
+#include <glowfield/raster.h>
 #include <glowfield/screen.h>
 #include <glowfield/sprite.h>
 #include <glowfield/text.h>
@@ -27,6 +29,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -253,6 +256,43 @@ void AddSprites()
     }
 }
 
+// Shapes wholly inside a clip rectangle, beside the same shapes with none:
+// what honouring a clip costs where it cuts nothing.
+void AddClipped()
+{
+    const std::int32_t c = kSize / 2;
+    static const CFont* font = [] {
+        static CFont f;
+        return f.LoadTrueType(GLOWFIELD_BENCH_FONT, 16) ? &f : nullptr;
+    }();
+    const std::vector<std::pair<std::string, std::function<void()>>> shapes = {
+        {"FillCircle/r100", [c] { FillCircle(c, c, 100, kColour); }},
+        {"DrawCircle/r100", [c] { DrawCircle(c, c, 100, kColour); }},
+        {"FillTriangle/10000px",
+         [c] { FillTriangle(c - 70, c - 70, c + 71, c - 40, c - 30, c + 71, kColour); }},
+        {"FillRect/200x200", [c] { FillRect(c - 100, c - 100, c + 100, c + 100, kColour); }},
+        {"DrawLine/400 long", [c] { DrawLine(c - 200, c - 150, c + 200, c + 150, kColour); }},
+        {"DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }},
+        {"DrawImage/256x256", [] { DrawImage(100, 100, Sprite()); }},
+        {"DrawText/TrueType 100chars",
+         [] {
+             if (font != nullptr)
+                 DrawText(*font, 10, 10, HundredCharacters(), kColour);
+         }},
+    };
+    for (const auto& [name, draw] : shapes) {
+        const std::string clipped = "Clip inside/" + name;
+        Cases().push_back({clipped, 0, "no clip", "<= 1.05", false});
+        const std::function<void()> body = draw;
+        Register(clipped, [body](Frame&) {
+            SetClip(2, 2, kSize - 2, kSize - 2);
+            body();
+            ResetClip();
+        });
+        Register("Floor/" + clipped, [body](Frame&) { body(); });
+    }
+}
+
 void RegisterAll()
 {
     const std::int32_t c = kSize / 2;
@@ -272,6 +312,7 @@ void RegisterAll()
         [] { glyphs::DrawPlain(draw::ScreenSurface(), 10, 10, HundredCharacters(), kWord); });
     AddTrueTypeText();
     AddSprites();
+    AddClipped();
     // Clipped: circles and triangles reaching a billion pixels out.
     const std::int32_t far = 1000000000;
     AddShape(

@@ -1,5 +1,5 @@
-// The clip rectangles of <glowfield/clip.h>: the screen's kept here (the
-// screen's own fields are its frame buffer's), each image's in the image.
+// The clip rectangles of <glowfield/clip.h>: the screen's in draw/surface.h,
+// each image's in the image.
 
 #include <glowfield/clip.h>
 
@@ -7,21 +7,8 @@
 
 #include <glowfield/screen.h>
 
-namespace {
-
-bool g_screenClipped = false;
-CClip g_screenClip{0, 0, 0, 0};
-
-} // namespace
-
-namespace draw {
-
-const CClip* ScreenClip()
-{
-    return g_screenClipped ? &g_screenClip : nullptr;
-}
-
-} // namespace draw
+using draw::g_screenClip;
+using draw::g_screenClipped;
 
 void SetClip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
 {

@@ -53,15 +53,17 @@ inline Surface Clipped(Surface s, const CClip& c)
     return s;
 }
 
-// The screen's clip rectangle, when it has one (draw/clip.cpp).
-const CClip* ScreenClip();
+// The screen's clip rectangle, set by draw/clip.cpp (the screen's own
+// fields are its frame buffer's): here, so that making the screen's surface
+// costs no call.
+inline bool g_screenClipped = false;
+inline CClip g_screenClip{0, 0, 0, 0};
 
 // g_screen's buffer, cut to its clip; empty while it has none.
 inline Surface ScreenSurface()
 {
     const Surface s = Whole(g_screen.pixels, g_screen.width, g_screen.height);
-    const CClip* clip = ScreenClip();
-    return clip != nullptr ? Clipped(s, *clip) : s;
+    return g_screenClipped ? Clipped(s, g_screenClip) : s;
 }
 
 inline Surface ImageSurface(CImage& image)

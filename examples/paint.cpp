@@ -21,8 +21,8 @@
 //
 // The line of keys at the bottom is in DejaVu Sans, a TrueType font shipped
 // beside the program with its licence (GLOWFIELD_PAINT_FONT names another),
-// drawn only inside its panel. Without the font it is in the built-in font,
-// and the reason is printed.
+// drawn only inside its panel, with the clip rectangle. Without the font it is in the built-in
+// font, and the reason is printed.
 //
 // The canvas is an image of its own. Every frame it is copied into a second
 // image, the shape being drawn is drawn there (the same call that later draws
@@ -166,8 +166,8 @@ CFont HelpFont()
 }
 
 // The help line in `font`, kept inside its panel [left, right) x [top,
-// top + 11) of the bar (the tails of g and y reach below); in the built-in
-// font without one.
+// top + 11) of the bar by the screen's clip rectangle (the tails of g and y
+// reach below it); in the built-in font without one.
 void DrawHelp(const CFont& font, std::int32_t left, std::int32_t right)
 {
     if (font.Empty()) {
@@ -175,9 +175,9 @@ void DrawHelp(const CFont& font, std::int32_t left, std::int32_t right)
         return;
     }
     const std::int32_t top = kCanvasHeight + 1;
-    CImage panel(right - left, kHelpPanelHeight, kBar);
-    DrawText(panel, font, 0, 0, kFontHelp, kHelpText);
-    DrawImage(left, top, panel);
+    SetClip(left, top, right, top + kHelpPanelHeight);
+    DrawText(font, left, top, kFontHelp, kHelpText);
+    ResetClip();
 }
 
 std::string FileName(int argc, char* argv[])
