@@ -53,16 +53,18 @@ const CImage& Sprite()
 const CFont& TrueType()
 {
     static CFont font;
-    if (font.Empty())
+    if (font.Empty()) {
         EXPECT_TRUE(font.LoadTrueType(GLOWFIELD_TEST_FONT, 15));
+    }
     return font;
 }
 
 const CFont& Bitmap()
 {
     static CFont font;
-    if (font.Empty())
+    if (font.Empty()) {
         EXPECT_TRUE(font.LoadBitmap(Random(40, 7, 3), 5, 7, U'A'));
+    }
     return font;
 }
 
