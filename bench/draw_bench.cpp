@@ -10,18 +10,26 @@
 #include "draw/text_cells.h"
 #include "tests/kit/image_pixels.h"
 #include <glowfield/circle.h>
+#include <glowfield/clip.h>
+#include <glowfield/font.h>
 #include <glowfield/image.h>
+#include <glowfield/raster.h>
 #include <glowfield/screen.h>
+#include <glowfield/sprite.h>
 #include <glowfield/text.h>
 #include <glowfield/triangle.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +166,133 @@ std::function<void()> CircleRows(bool fill, std::int64_t c, std::int64_t r)
     };
 }
 
+// TrueType text of 100 characters, its glyphs already in the cache, beside
+// blending its covered pixels from a list made by drawing it once.
+void AddTrueTypeText()
+{
+    static CFont font;
+    std::string error;
+    if (!font.LoadTrueType(GLOWFIELD_BENCH_FONT, 16, &error)) {
+        std::printf("TrueType text left out: %s\n", error.c_str());
+        return;
+    }
+    // Drawn once in white on black, each pixel's red is its coverage.
+    std::vector<std::int64_t> at;
+    std::vector<std::uint8_t> coverage;
+    {
+        Frame frame;
+        DrawText(font, 10, 10, HundredCharacters(), CColor(255, 255, 255, 255));
+        for (std::int64_t i = 0; i < std::int64_t{kSize} * kSize; ++i)
+            if ((frame.Words()[i] & 0xFFu) != 0) {
+                at.push_back(i);
+                coverage.push_back(static_cast<std::uint8_t>(frame.Words()[i] & 0xFFu));
+            }
+    }
+    const CColor colour(0x20, 0x80, 0xE0, 0xC0);
+    const std::string name = "DrawText/TrueType 16px/100chars";
+    Cases().push_back(
+        {name, static_cast<std::int64_t>(at.size()), "blend its coverage", "<= 2", false});
+    Register(name, [colour](Frame&) { DrawText(font, 10, 10, HundredCharacters(), colour); });
+    Register("Floor/" + name, [at, coverage, colour](Frame& frame) {
+        BlendCoverageFloor(frame.Words(), at.data(), coverage.data(),
+                           static_cast<std::int64_t>(at.size()), colour.Packed());
+    });
+}
+
+// A 64 x 64 sprite turned by an arbitrary angle, beside a plain loop doing
+// the same inverse mapping over its box; mirrored, and scaled by 2, beside
+// copying its destination rows.
+void AddSprites()
+{
+    static const CImage sprite = RandomImage(64, 64);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(sprite.Pixels());
+    const std::int32_t x = 200, y = 200;
+    const float angle = 0.3f;
+    CSpriteStyle turned;
+    turned.angle = angle;
+    turned.pivotX = turned.pivotY = 32;
+    // The box of the turned sprite, from its corners.
+    const double c = std::cos(double{angle}), s = std::sin(double{angle});
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (double qx : {0.0, 64.0})
+        for (double qy : {0.0, 64.0}) {
+            const double d[2] = {x + 32 + c * (qx - 32) - s * (qy - 32),
+                                 y + 32 + s * (qx - 32) + c * (qy - 32)};
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], d[k]);
+                hi[k] = std::max(hi[k], d[k]);
+            }
+        }
+    const auto left = static_cast<std::int64_t>(std::floor(lo[0]));
+    const auto top = static_cast<std::int64_t>(std::floor(lo[1]));
+    const auto right = static_cast<std::int64_t>(std::ceil(hi[0])) + 1;
+    const auto bottom = static_cast<std::int64_t>(std::ceil(hi[1])) + 1;
+    const std::string rotated = "DrawSprite/64x64 turned 0.3";
+    Cases().push_back({rotated, 64 * 64, "inverse-map loop", "<= 1.5", false});
+    Register(rotated, [turned](Frame&) { DrawSprite(200, 200, sprite, turned); });
+    Register("Floor/" + rotated, [=](Frame& frame) {
+        InverseMapFloor(frame.Words(), kSize, left, top, right, bottom, src, 64, 64, x, y, 32, 32,
+                        c, s);
+    });
+
+    CSpriteStyle mirrored;
+    mirrored.flipX = true;
+    CSpriteStyle doubled;
+    doubled.scale = 2;
+    static const CImage big = RandomImage(128, 128);
+    const auto* bigSrc = reinterpret_cast<const std::uint32_t*>(big.Pixels());
+    for (const auto& [name, style, side, rows] :
+         {std::tuple<std::string, CSpriteStyle, std::int64_t, const std::uint32_t*>{
+              "DrawSprite/64x64 mirrored", mirrored, 64, src},
+          {"DrawSprite/64x64 scaled 2", doubled, 128, bigSrc}}) {
+        Cases().push_back({name, side * side, "memcpy rows", "<= 1.3", false});
+        const CSpriteStyle st = style;
+        Register(name, [st](Frame&) { DrawSprite(200, 200, sprite, st); });
+        const std::int64_t n = side;
+        const std::uint32_t* from = rows;
+        Register("Floor/" + name, [n, from](Frame& frame) {
+            CopyRowsFloor(frame.Words() + 200 * kSize + 200, kSize, from, n, n, n);
+        });
+    }
+}
+
+// Shapes wholly inside a clip rectangle, beside the same shapes with none:
+// what honouring a clip costs where it cuts nothing.
+void AddClipped()
+{
+    const std::int32_t c = kSize / 2;
+    static const CFont* font = [] {
+        static CFont f;
+        return f.LoadTrueType(GLOWFIELD_BENCH_FONT, 16) ? &f : nullptr;
+    }();
+    const std::vector<std::pair<std::string, std::function<void()>>> shapes = {
+        {"FillCircle/r100", [c] { FillCircle(c, c, 100, kColour); }},
+        {"DrawCircle/r100", [c] { DrawCircle(c, c, 100, kColour); }},
+        {"FillTriangle/10000px",
+         [c] { FillTriangle(c - 70, c - 70, c + 71, c - 40, c - 30, c + 71, kColour); }},
+        {"FillRect/200x200", [c] { FillRect(c - 100, c - 100, c + 100, c + 100, kColour); }},
+        {"DrawLine/400 long", [c] { DrawLine(c - 200, c - 150, c + 200, c + 150, kColour); }},
+        {"DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }},
+        {"DrawImage/256x256", [] { DrawImage(100, 100, Sprite()); }},
+        {"DrawText/TrueType 100chars",
+         [] {
+             if (font != nullptr)
+                 DrawText(*font, 10, 10, HundredCharacters(), kColour);
+         }},
+    };
+    for (const auto& [name, draw] : shapes) {
+        const std::string clipped = "Clip inside/" + name;
+        Cases().push_back({clipped, 0, "no clip", "<= 1.05", false});
+        const std::function<void()> body = draw;
+        Register(clipped, [body](Frame&) {
+            SetClip(2, 2, kSize - 2, kSize - 2);
+            body();
+            ResetClip();
+        });
+        Register("Floor/" + clipped, [body](Frame&) { body(); });
+    }
+}
+
 void RegisterAll()
 {
     const std::int32_t c = kSize / 2;
@@ -175,6 +310,9 @@ void RegisterAll()
     AddShape(
         "DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }, false, "<= 2",
         [] { glyphs::DrawPlain(draw::ScreenSurface(), 10, 10, HundredCharacters(), kWord); });
+    AddTrueTypeText();
+    AddSprites();
+    AddClipped();
     // Clipped: circles and triangles reaching a billion pixels out.
     const std::int32_t far = 1000000000;
     AddShape(

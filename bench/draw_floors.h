@@ -27,3 +27,18 @@ void CopyRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32
 // 255.
 void BlendRowsFloor(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
                     std::int64_t srcStride, std::int64_t rows, std::int64_t columns);
+
+// Blends `word`'s colour over `count` pixels, pixel at[i] with coverage
+// coverage[i], as text in a font of the game's own is blended
+// (<glowfield/font.h>): a = (c * A + 127) / 255, then the blend above.
+void BlendCoverageFloor(std::uint32_t* words, const std::int64_t* at, const std::uint8_t* coverage,
+                        std::int64_t count, std::uint32_t word);
+
+// A plain loop over the box [left, right) x [top, bottom) of the target
+// mapping each pixel centre back through a turn by (c, s) about the pivot
+// (px, py) of a w x h sprite cornered at (x, y), as DrawSprite's rule does,
+// and storing the source pixel where it lands inside.
+void InverseMapFloor(std::uint32_t* dst, std::int64_t dstStride, std::int64_t left,
+                     std::int64_t top, std::int64_t right, std::int64_t bottom,
+                     const std::uint32_t* src, std::int64_t w, std::int64_t h, double x, double y,
+                     double px, double py, double c, double s);

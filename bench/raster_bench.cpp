@@ -127,8 +127,7 @@ void DrawPixelByPixel(const Shape& s)
 // DrawLine's slice path on its own, whatever the line's length.
 void DrawSlices(const Shape& s)
 {
-    const raster::Line line =
-        raster::ClipLine(s.x0, s.y0, s.x1, s.y1, g_screen.width, g_screen.height);
+    const raster::Line line = raster::ClipLine(s.x0, s.y0, s.x1, s.y1, draw::ScreenSurface());
     if (line.steps.first <= line.steps.last)
         raster::StoreLineSlices(line, draw::ScreenSurface(), kWord);
 }

@@ -22,14 +22,14 @@ struct Blit {
     bool Empty() const { return w <= 0 || h <= 0; }
 };
 
-// Cuts [start, start + size) at the low end of one axis to 0, moving the
-// other end's start along with it.
-void CutLow(Coord& start, Coord& other, Coord& size)
+// Cuts [start, start + size) at the low end of one axis to `low`, moving
+// the other end's start along with it.
+void CutLow(Coord& start, Coord& other, Coord& size, Coord low)
 {
-    if (start < 0) {
-        other -= start;
-        size += start;
-        start = 0;
+    if (start < low) {
+        other += low - start;
+        size -= low - start;
+        start = low;
     }
 }
 
@@ -39,12 +39,12 @@ Blit ClipBlit(const Surface& target, Coord x, Coord y, const CImage& image, Coor
     Blit b{x, y, sx, sy, sw, sh};
     if (target.Empty() || image.Empty())
         return {0, 0, 0, 0, 0, 0};
-    CutLow(b.sx, b.x, b.w);
-    CutLow(b.sy, b.y, b.h);
-    CutLow(b.x, b.sx, b.w);
-    CutLow(b.y, b.sy, b.h);
-    b.w = std::min({b.w, Coord{image.Width()} - b.sx, target.width - b.x});
-    b.h = std::min({b.h, Coord{image.Height()} - b.sy, target.height - b.y});
+    CutLow(b.sx, b.x, b.w, 0);
+    CutLow(b.sy, b.y, b.h, 0);
+    CutLow(b.x, b.sx, b.w, target.left);
+    CutLow(b.y, b.sy, b.h, target.top);
+    b.w = std::min({b.w, Coord{image.Width()} - b.sx, target.right - b.x});
+    b.h = std::min({b.h, Coord{image.Height()} - b.sy, target.bottom - b.y});
     return b;
 }
 

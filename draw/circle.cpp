@@ -52,12 +52,12 @@ struct Rows {
 
 Rows VisibleRows(const Surface& s, Coord cy, Coord r)
 {
-    return {draw::ClipLow(cy - r), draw::ClipHigh(cy + r, s.height)};
+    return {draw::ClipLow(cy - r, s.top), draw::ClipHigh(cy + r, s.bottom)};
 }
 
 void StorePixel(const Surface& s, Coord y, Coord x, std::uint32_t word)
 {
-    if (draw::Inside(x, s.width))
+    if (draw::Inside(x, s.left, s.right))
         draw::StoreWord(s.Row(y) + x, word);
 }
 

@@ -19,7 +19,7 @@ void DrawRows(const Surface& s, Coord cx, Coord cy, Coord r, std::uint32_t word)
 // Whether the circle's square, r pixels each side of the centre, lies inside.
 inline bool WhollyInside(const Surface& s, Coord cx, Coord cy, Coord r)
 {
-    return cx - r >= 0 && cy - r >= 0 && cx + r < s.width && cy + r < s.height;
+    return cx - r >= s.left && cy - r >= s.top && cx + r < s.right && cy + r < s.bottom;
 }
 
 // The midpoint walk over one eighth, x = 0, 1, ... while x <= y, each step

@@ -1,33 +1,14 @@
 #include "draw/font.h"
 
+#include "draw/font_art.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-using font::kGlyphHeight;
-using font::kGlyphWidth;
-
-struct GlyphRows {
-    std::uint8_t rows[kGlyphHeight];
-};
-
-// One glyph drawn as text: kGlyphHeight rows of kGlyphWidth characters,
-// '#' a set pixel and '.' a clear one, written one row per line. Row bit i is
-// column i, so the leftmost pixel is bit 0.
-template <std::size_t N> constexpr GlyphRows Glyph(const char (&art)[N])
-{
-    static_assert(N == kGlyphWidth * kGlyphHeight + 1, "a glyph is 5 x 8 characters");
-    GlyphRows g{};
-    for (int y = 0; y < kGlyphHeight; ++y) {
-        unsigned row = 0;
-        for (int x = 0; x < kGlyphWidth; ++x)
-            if (art[y * kGlyphWidth + x] == '#')
-                row |= 1u << x;
-        g.rows[y] = static_cast<std::uint8_t>(row);
-    }
-    return g;
-}
+using font::Glyph;
+using font::GlyphRows;
 
 // The printable characters, ' ' (0x20) to '~' (0x7E). Capitals and digits
 // stand on rows 0 to 6; the bottom row is for the tails of g, j, p, q, y and
@@ -907,11 +888,14 @@ constexpr GlyphRows kBox = Glyph("#####"
 
 namespace font {
 
-const std::uint8_t* GlyphRowsOf(unsigned char c)
+const GlyphRows& Ascii(char c)
 {
-    if (c >= 0x20 && c < 0x7F)
-        return kPrintable[c - 0x20].rows;
-    return kBox.rows;
+    return kPrintable[static_cast<unsigned char>(c) - 0x20];
+}
+
+const GlyphRows& Box()
+{
+    return kBox;
 }
 
 } // namespace font

@@ -91,7 +91,7 @@ template <class SurfaceOf>
                                         std::int32_t x1, std::int32_t y1, std::uint32_t word)
 {
     const Surface s = surfaceOf();
-    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, s.width, s.height);
+    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, s);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
         return;
@@ -138,7 +138,7 @@ void StoreOutline(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32
 {
     if (s.Empty())
         return;
-    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, s.width, s.height);
+    const raster::Outline o = raster::ClipOutline(x0, y0, x1, y1, s);
     const std::uint32_t word = colour.Packed();
     // An outline one row high stores that row once, one column wide that
     // column once.
@@ -163,7 +163,7 @@ void StoreFill(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t 
 {
     if (s.Empty())
         return;
-    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, s.width, s.height);
+    const raster::Box box = raster::ClipFill(x0, y0, x1, y1, s);
     const Coord columns = box.xLast - box.xFirst + 1;
     const Coord rows = box.yLast - box.yFirst + 1;
     if (columns <= 0 || rows <= 0)

@@ -2,7 +2,7 @@
 
 // The clipped description of the shapes of DrawRect, FillRect and DrawLine
 // (<glowfield/raster.h>), for any surface size: the rows, columns and line
-// steps that lie inside 0 <= x < width, 0 <= y < height. raster.cpp stores
+// steps that lie inside its clip, left <= x < right, top <= y < bottom. raster.cpp stores
 // them as runs, and the line fast paths beside it (raster_line_short.h,
 // raster_line_slices.cpp) store the very same steps.
 
@@ -30,18 +30,18 @@ struct Outline {
 };
 
 inline Outline ClipOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                           Coord width, Coord height)
+                           const draw::Surface& s)
 {
     Outline o;
     // x0 > x1 drops the rows; the clipped range is then empty as well.
-    o.top = x0 <= x1 && Inside(y0, height);
-    o.bottom = x0 <= x1 && Inside(y1, height);
-    o.xFirst = ClipLow(x0);
-    o.xLast = ClipHigh(x1, width);
-    o.left = Inside(x0, width);
-    o.right = Inside(x1, width);
-    o.yFirst = ClipLow(Coord{y0} + 1);
-    o.yLast = ClipHigh(Coord{y1} - 1, height);
+    o.top = x0 <= x1 && Inside(y0, s.top, s.bottom);
+    o.bottom = x0 <= x1 && Inside(y1, s.top, s.bottom);
+    o.xFirst = ClipLow(x0, s.left);
+    o.xLast = ClipHigh(x1, s.right);
+    o.left = Inside(x0, s.left, s.right);
+    o.right = Inside(x1, s.left, s.right);
+    o.yFirst = ClipLow(Coord{y0} + 1, s.top);
+    o.yLast = ClipHigh(Coord{y1} - 1, s.bottom);
     return o;
 }
 
@@ -52,25 +52,25 @@ struct Box {
     Coord yFirst, yLast;
 };
 
-inline Box ClipFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Coord width,
-                    Coord height)
+inline Box ClipFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                    const draw::Surface& s)
 {
-    return {ClipLow(x0), ClipHigh(Coord{x1} - 1, width), ClipLow(y0),
-            ClipHigh(Coord{y1} - 1, height)};
+    return {ClipLow(x0, s.left), ClipHigh(Coord{x1} - 1, s.right), ClipLow(y0, s.top),
+            ClipHigh(Coord{y1} - 1, s.bottom)};
 }
 
 // The steps k = 0 .. length - a pixel's distance from a0 along the axis - at
-// which a0 + step * k lies in [0, size). Empty when first > last.
+// which a0 + step * k lies in [low, high). Empty when first > last.
 struct StepRange {
     Coord first;
     Coord last;
 };
 
-inline StepRange MajorSteps(Coord a0, int step, Coord length, Coord size)
+inline StepRange MajorSteps(Coord a0, int step, Coord length, Coord low, Coord high)
 {
-    // a0 + step * k in [0, size - 1]  <=>  k in [lo, hi]
-    const Coord lo = step > 0 ? -a0 : a0 - (size - 1);
-    const Coord hi = step > 0 ? (size - 1) - a0 : a0;
+    // a0 + step * k in [low, high - 1]  <=>  k in [lo, hi]
+    const Coord lo = step > 0 ? low - a0 : a0 - (high - 1);
+    const Coord hi = step > 0 ? (high - 1) - a0 : a0 - low;
     return {std::max<Coord>(lo, 0), std::min<Coord>(hi, length)};
 }
 
@@ -78,7 +78,7 @@ inline StepRange MajorSteps(Coord a0, int step, Coord length, Coord size)
 // A >= B >= 0 and A > 0, and the pixel at step k has a = a0 + sa * k and
 // b = b0 + sb * m(k), where m(k) = floor((2Bk + A) / 2A) is how often the
 // error term has stepped b so far. `swapAxes` says a is y. `steps` are the
-// steps whose pixel lies inside the buffer (empty for a line that misses it,
+// steps whose pixel lies inside the clip (empty for a line that misses it,
 // and for two equal points). Horizontal and vertical lines are the lines
 // with B == 0.
 struct Line {
@@ -97,19 +97,19 @@ struct LineState {
 
 // Knowing m in closed form lets the walk start at the first step inside the
 // buffer and stop at the last, so the part outside costs nothing.
-inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb, Coord aSize,
-                             Coord bSize)
+inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int sb, Coord aLow,
+                             Coord aHigh, Coord bLow, Coord bHigh)
 {
-    StepRange k = MajorSteps(a0, sa, A, aSize);
+    StepRange k = MajorSteps(a0, sa, A, aLow, aHigh);
     if (k.first > k.last)
         return k;
-    // Minor steps m that keep b inside [0, bSize), turned into steps k.
+    // Minor steps m that keep b inside [bLow, bHigh), turned into steps k.
     if (B == 0) {
-        if (!Inside(b0, bSize))
+        if (!Inside(b0, bLow, bHigh))
             return {1, 0};
         return k;
     }
-    const StepRange m = MajorSteps(b0, sb, B, bSize);
+    const StepRange m = MajorSteps(b0, sb, B, bLow, bHigh);
     if (m.first > m.last)
         return {1, 0};
     // With A, B < 2^32 every product here fits in 64 unsigned bits.
@@ -129,7 +129,7 @@ inline StepRange InsideSteps(Coord a0, Coord b0, Coord A, Coord B, int sa, int s
 }
 
 inline Line ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                     Coord width, Coord height)
+                     const draw::Surface& s)
 {
     const Coord dx = Coord{x1} - x0;
     const Coord dy = Coord{y1} - y0;
@@ -142,10 +142,10 @@ inline Line ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int
         line = {x0, y0, 0, 0, 0, 0, false, {1, 0}}; // two equal points draw nothing
     } else if (ax >= ay) {
         line = {x0, y0, ax, ay, sx, sy, false, {}};
-        line.steps = InsideSteps(x0, y0, ax, ay, sx, sy, width, height);
+        line.steps = InsideSteps(x0, y0, ax, ay, sx, sy, s.left, s.right, s.top, s.bottom);
     } else {
         line = {y0, x0, ay, ax, sy, sx, true, {}};
-        line.steps = InsideSteps(y0, x0, ay, ax, sy, sx, height, width);
+        line.steps = InsideSteps(y0, x0, ay, ax, sy, sx, s.top, s.bottom, s.left, s.right);
     }
     return line;
 }

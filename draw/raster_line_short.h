@@ -82,18 +82,17 @@ constexpr ShortLineTable ShortLineTableOfTheWalk()
 
 inline constexpr ShortLineTable kShortLines = ShortLineTableOfTheWalk();
 
-// Whether both ends lie inside the surface. Unsigned 32-bit compares: a
-// coordinate below zero, or a size below zero, comes out outside (and a
-// side past 2^31 - 1 pixels is taken as that long, which only leaves a line
-// at its very end to the clipping).
+// Whether both ends lie inside the surface's clip. Unsigned compares from
+// the clip's corner, one a coordinate: one below the corner comes out
+// huge, so outside. In 64 bits, where every difference fits.
 inline bool EndsInside(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                        std::int32_t y1)
 {
-    constexpr Coord kLongest = std::numeric_limits<std::int32_t>::max();
-    const auto w = static_cast<std::uint32_t>(std::clamp<Coord>(s.width, 0, kLongest));
-    const auto h = static_cast<std::uint32_t>(std::clamp<Coord>(s.height, 0, kLongest));
-    return (static_cast<std::uint32_t>(x0) < w) & (static_cast<std::uint32_t>(y0) < h) &
-           (static_cast<std::uint32_t>(x1) < w) & (static_cast<std::uint32_t>(y1) < h);
+    // An empty or inverted clip has no width: nothing is inside.
+    const auto w = static_cast<std::uint64_t>(std::max<Coord>(s.right - s.left, 0));
+    const auto h = static_cast<std::uint64_t>(std::max<Coord>(s.bottom - s.top, 0));
+    const auto u = [](Coord v, Coord low) { return static_cast<std::uint64_t>(v - low); };
+    return (u(x0, s.left) < w) & (u(y0, s.top) < h) & (u(x1, s.left) < w) & (u(y1, s.top) < h);
 }
 
 // Whether the table holds the line by (dx, dy).

@@ -20,45 +20,71 @@ namespace draw {
 // int32_t never overflow.
 using Coord = std::int64_t;
 
+// The pixels, `width` a row (the row pitch), `height` rows, and the clip:
+// only [left, right) x [top, bottom) may be stored, a part of the buffer
+// (the whole of it without a clip rectangle, <glowfield/clip.h>).
 struct Surface {
     CColor* pixels;
     Coord width;
     Coord height;
+    Coord left, top, right, bottom;
 
     CColor* Row(Coord y) const { return pixels + y * width; }
     CColor* At(Coord x, Coord y) const { return pixels + Index(x, y); }
     Coord Index(Coord x, Coord y) const { return x + y * width; }
-    bool Empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+    bool Empty() const { return pixels == nullptr || left >= right || top >= bottom; }
 };
 
-// g_screen's buffer; empty while it has none.
+// A surface of the whole buffer; empty for no pixels or no size.
+inline Surface Whole(CColor* pixels, Coord width, Coord height)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0)
+        return {nullptr, 0, 0, 0, 0, 0, 0};
+    return {pixels, width, height, 0, 0, width, height};
+}
+
+// The same cut to a clip rectangle; an empty or inverted one stores nothing.
+inline Surface Clipped(Surface s, const CClip& c)
+{
+    s.left = std::max<Coord>(s.left, c.x0);
+    s.top = std::max<Coord>(s.top, c.y0);
+    s.right = std::min<Coord>(s.right, c.x1);
+    s.bottom = std::min<Coord>(s.bottom, c.y1);
+    return s;
+}
+
+// The screen's clip rectangle, set by draw/clip.cpp (the screen's own
+// fields are its frame buffer's): here, so that making the screen's surface
+// costs no call.
+inline bool g_screenClipped = false;
+inline CClip g_screenClip{0, 0, 0, 0};
+
+// g_screen's buffer, cut to its clip; empty while it has none.
 inline Surface ScreenSurface()
 {
-    if (g_screen.pixels == nullptr)
-        return {nullptr, 0, 0};
-    return {g_screen.pixels, g_screen.width, g_screen.height};
+    const Surface s = Whole(g_screen.pixels, g_screen.width, g_screen.height);
+    return g_screenClipped ? Clipped(s, g_screenClip) : s;
 }
 
 inline Surface ImageSurface(CImage& image)
 {
-    if (image.Empty())
-        return {nullptr, 0, 0};
-    return {image.Pixels(), image.Width(), image.Height()};
+    const Surface s = Whole(image.Pixels(), image.Width(), image.Height());
+    return image.Clipped() ? Clipped(s, image.Clip()) : s;
 }
 
-// Pixels [first, last] of one axis that fall inside [0, size): empty when
+// Pixels [first, last] of one axis that fall inside [low, high): empty when
 // first > last.
-inline Coord ClipLow(Coord first)
+inline Coord ClipLow(Coord first, Coord low)
 {
-    return std::max<Coord>(first, 0);
+    return std::max<Coord>(first, low);
 }
-inline Coord ClipHigh(Coord last, Coord size)
+inline Coord ClipHigh(Coord last, Coord high)
 {
-    return std::min<Coord>(last, size - 1);
+    return std::min<Coord>(last, high - 1);
 }
-inline bool Inside(Coord v, Coord size)
+inline bool Inside(Coord v, Coord low, Coord high)
 {
-    return v >= 0 && v < size;
+    return v >= low && v < high;
 }
 
 // One pixel's store: memcpy of the colour's 32-bit word, as SetPixel does,
@@ -95,8 +121,8 @@ inline void StoreStrided(CColor* p, Coord count, Coord stride, std::uint32_t wor
 // Columns [first, last] of row y, clipped to the surface; y must be inside.
 inline void StoreSpan(const Surface& s, Coord y, Coord first, Coord last, std::uint32_t word)
 {
-    first = ClipLow(first);
-    last = ClipHigh(last, s.width);
+    first = ClipLow(first, s.left);
+    last = ClipHigh(last, s.right);
     CColor* row = s.Row(y);
     for (Coord x = first; x <= last; ++x)
         StoreWord(row + x, word);

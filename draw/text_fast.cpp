@@ -25,15 +25,15 @@ struct PixelList {
 };
 
 struct PixelLists {
-    PixelList of[256];
+    PixelList of[font::kGlyphCount];
 };
 
 PixelLists MakeLists()
 {
     PixelLists lists{};
-    for (unsigned c = 0; c < 256; ++c) {
-        const std::uint8_t* rows = font::GlyphRowsOf(static_cast<unsigned char>(c));
-        PixelList& list = lists.of[c];
+    for (int index = 0; index < font::kGlyphCount; ++index) {
+        const std::uint8_t* rows = font::GlyphRowsAt(index);
+        PixelList& list = lists.of[index];
         for (unsigned r = 0; r < font::kGlyphHeight; ++r)
             for (unsigned col = 0; col < font::kGlyphWidth; ++col)
                 if ((rows[r] >> col & 1u) != 0)
@@ -44,7 +44,7 @@ PixelLists MakeLists()
     return lists;
 }
 
-// Made once from the font, for every byte.
+// Made once from the font, for every glyph.
 const PixelLists& Lists()
 {
     static const PixelLists lists = MakeLists();
@@ -63,35 +63,21 @@ void DrawFast(const Surface& s, Coord x, Coord y, const char* text, std::uint32_
     for (int r = 0; r < font::kGlyphHeight; ++r)
         for (int col = 0; col < font::kGlyphWidth; ++col)
             offset[r * font::kGlyphWidth + col] = r * s.width + col;
-    // Whether the line's glyphs lie between the top and bottom edges, and
-    // if so the row they start on.
-    const auto lineRow = [&s](Coord top) {
-        return top >= 0 && top + font::kGlyphHeight <= s.height ? s.Row(top) : nullptr;
-    };
-    CColor* row = lineRow(y);
-    Coord cx = x;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n') {
-            cx = x;
-            y += kTextLineHeight;
-            row = lineRow(y);
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(*p);
-        if (row != nullptr && cx >= 0 && cx + font::kGlyphWidth <= s.width) {
-            CColor* origin = row + cx;
-            const PixelList& list = lists.of[c];
+    const auto cell = [&](Coord cx, Coord cy, int index) {
+        if (cy >= s.top && cy + font::kGlyphHeight <= s.bottom && cx >= s.left &&
+            cx + font::kGlyphWidth <= s.right) {
+            CColor* origin = s.Row(cy) + cx;
+            const PixelList& list = lists.of[index];
             for (int i = 0; i < list.count; i += 4)
                 for (int k = 0; k < 4; ++k) {
                     const unsigned at = list.at[i + k];
                     draw::StoreWord(origin + offset[at], word);
                 }
-        } else if (cx < s.width && cx + kTextAdvance > 0 && y < s.height &&
-                   y + kTextLineHeight > 0) {
-            DrawClipped(s, cx, y, c, word); // on an edge
+        } else {
+            DrawClipped(s, cx, cy, index, word); // on an edge
         }
-        cx += kTextAdvance;
-    }
+    };
+    Walk(s, x, y, text, kTextAdvance, kTextLineHeight, cell);
 }
 
 } // namespace glyphs

@@ -82,8 +82,8 @@ private:
 void FillPart(const Surface& s, Point l0, Point l1, Point r0, Point r1, Coord yTop, Coord yBottom,
               std::uint32_t word)
 {
-    const Coord first = draw::ClipLow(yTop);
-    const Coord last = draw::ClipHigh(yBottom - 1, s.height);
+    const Coord first = draw::ClipLow(yTop, s.top);
+    const Coord last = draw::ClipHigh(yBottom - 1, s.bottom);
     if (first > last)
         return;
     Edge left(l0, l1, first);

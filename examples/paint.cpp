@@ -19,6 +19,11 @@
 //
 //   glowfield-paint picture.png
 //
+// The line of keys at the bottom is in DejaVu Sans, a TrueType font shipped
+// beside the program with its licence (GLOWFIELD_PAINT_FONT names another),
+// drawn only inside its panel, with the clip rectangle. Without the font it is in the built-in
+// font, and the reason is printed.
+//
 // The canvas is an image of its own. Every frame it is copied into a second
 // image, the shape being drawn is drawn there (the same call that later draws
 // it onto the canvas, so what is seen is what is kept), and that goes to the
@@ -58,6 +63,14 @@ const CColor kPalette[10] = {
 
 const char kHelp[] = "B brush  N line  R rectangle  T triangle  X text  1-9,0 colour  "
                      "wheel size  C clear  S save  L load";
+// The same in the TrueType font, with its own punctuation (UTF-8).
+const char kFontHelp[] =
+    "B brush \xC2\xB7 N line \xC2\xB7 R rectangle \xC2\xB7 T triangle \xC2\xB7 X text "
+    "\xC2\xB7 1\xE2\x80\x93"
+    "9, 0 colour \xC2\xB7 wheel: size \xC2\xB7 C clear \xC2\xB7 S save "
+    "\xC2\xB7 L load \xC2\xB7 Esc quits";
+constexpr float kFontHeight = 12.0f;
+constexpr std::int32_t kHelpPanelHeight = 11;
 
 enum class Tool { kBrush, kLine, kRectangle, kTriangle, kText };
 const char* const kToolNames[] = {"brush", "line", "rectangle", "triangle", "text"};
@@ -120,6 +133,53 @@ void TakeBackCharacter(std::string& text)
     }
 }
 
+// The help line's font: GLOWFIELD_PAINT_FONT, else the first that loads of
+// where it is installed and where the build put it. Empty, with the reason
+// printed, when there is none.
+CFont HelpFont()
+{
+    std::vector<std::string> paths;
+    const char* named = std::getenv("GLOWFIELD_PAINT_FONT");
+    if (named != nullptr && *named != '\0') {
+        paths.push_back(named);
+    } else {
+#ifdef GLOWFIELD_PAINT_FONT_INSTALLED
+        paths.push_back(GLOWFIELD_PAINT_FONT_INSTALLED);
+#endif
+#ifdef GLOWFIELD_PAINT_FONT_BUILT
+        paths.push_back(GLOWFIELD_PAINT_FONT_BUILT);
+#endif
+    }
+    CFont font;
+    std::string firstError;
+    for (const std::string& path : paths) {
+        std::string error;
+        if (font.LoadTrueType(path.c_str(), kFontHeight, &error))
+            return font;
+        if (firstError.empty())
+            firstError = error;
+    }
+    if (!firstError.empty())
+        std::fprintf(stderr, "glowfield-paint: %s; the keys are shown in the built-in font\n",
+                     firstError.c_str());
+    return font;
+}
+
+// The help line in `font`, kept inside its panel [left, right) x [top,
+// top + 11) of the bar by the screen's clip rectangle (the tails of g and y
+// reach below it); in the built-in font without one.
+void DrawHelp(const CFont& font, std::int32_t left, std::int32_t right)
+{
+    if (font.Empty()) {
+        DrawText(left, kCanvasHeight + 3, kHelp, kHelpText);
+        return;
+    }
+    const std::int32_t top = kCanvasHeight + 1;
+    SetClip(left, top, right, top + kHelpPanelHeight);
+    DrawText(font, left, top, kFontHelp, kHelpText);
+    ResetClip();
+}
+
 std::string FileName(int argc, char* argv[])
 {
     if (argc > 1)
@@ -145,6 +205,7 @@ int main(int argc, char* argv[])
     int colourIndex = 0;
     std::int32_t size = 4;
     std::string message = "file: " + file;
+    const CFont helpFont = HelpFont();
 
     bool painting = false;      // the brush is down
     Point last = {0, 0};        // where the brush was in the frame before
@@ -288,7 +349,7 @@ int main(int argc, char* argv[])
             DrawCircle(pointer.x, pointer.y, size, kCursor);
 
         FillRect(0, kCanvasHeight, kWidth, kHeight, kBar);
-        DrawText(4, kCanvasHeight + 3, kHelp, kHelpText);
+        DrawHelp(helpFont, 4, kWidth - 4);
         const std::int32_t statusY = kCanvasHeight + 3 + kTextLineHeight + 2;
         FillRect(4, statusY, 16, statusY + 7, colour);
         DrawRect(3, statusY - 1, 16, statusY + 7, kHelpText);

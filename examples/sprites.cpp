@@ -1,5 +1,7 @@
 // Sprites: hundreds of see-through sprites from one sprite sheet, bouncing
-// about the window, with the time a frame takes printed at the top.
+// about the window, with the time a frame takes printed at the top. Every
+// second sprite is drawn mirrored, and every third turns as it goes, each
+// in one DrawSprite call from the same cell of the sheet.
 //
 //   Up, Down   one sprite more or fewer, one a frame for as long as held
 //   Space      pauses and restarts the motion
@@ -175,7 +177,17 @@ int main(int argc, char* argv[])
             const Sprite& s = sprites[static_cast<std::size_t>(i)];
             const auto x = static_cast<std::int32_t>(Bounce(s.x, s.dx, frame, spanX) / kSubpixels);
             const auto y = static_cast<std::int32_t>(Bounce(s.y, s.dy, frame, spanY) / kSubpixels);
-            DrawImageAlpha(x, kBarHeight + y, sheet, s.cell * kCell, 0, kCell, kCell);
+            CSpriteStyle style;
+            style.sx = s.cell * kCell;
+            style.sw = style.sh = kCell;
+            style.blend = true;
+            style.flipX = i % 2 == 1;
+            if (i % 3 == 2) {
+                // A turn every 3 seconds at 60 frames a second, about its centre.
+                style.angle = static_cast<float>(frame % 180) * (6.2831853f / 180.0f);
+                style.pivotX = style.pivotY = kCell / 2.0f;
+            }
+            DrawSprite(x, kBarHeight + y, sheet, style);
         }
         const float drawingMs = g_input.ElapsedMs();
 

@@ -153,7 +153,8 @@ CImage::CImage(std::int32_t w, std::int32_t h, CColor colour) : width_(0), heigh
 }
 
 CImage::CImage(CImage&& other) noexcept
-    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_))
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)),
+      clipped_(other.clipped_), clip_(other.clip_)
 {
     other.width_ = 0;
     other.height_ = 0;
@@ -166,6 +167,8 @@ CImage& CImage::operator=(CImage&& other) noexcept
         width_ = other.width_;
         height_ = other.height_;
         pixels_ = std::move(other.pixels_);
+        clipped_ = other.clipped_;
+        clip_ = other.clip_;
         other.width_ = 0;
         other.height_ = 0;
         other.pixels_.clear();

@@ -28,7 +28,9 @@
 
 #include <glowfield/audio.h>
 #include <glowfield/circle.h>
+#include <glowfield/clip.h>
 #include <glowfield/color.h>
+#include <glowfield/font.h>
 #include <glowfield/frame_meter.h>
 #include <glowfield/gamepad.h>
 #include <glowfield/image.h>
@@ -36,6 +38,7 @@
 #include <glowfield/random.h>
 #include <glowfield/raster.h>
 #include <glowfield/screen.h>
+#include <glowfield/sprite.h>
 #include <glowfield/text.h>
 #include <glowfield/triangle.h>
 #include <glowfield/vector2.h>

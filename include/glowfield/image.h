@@ -33,6 +33,12 @@
 // write leaves what was there byte for byte. A symbolic link is followed and
 // its target replaced; a path that is a folder, a device, a pipe or a socket
 // is refused and left alone.
+// A clip rectangle: the pixels (x, y) with x0 <= x < x1 and y0 <= y < y1
+// (<glowfield/clip.h> says how drawing honours it).
+struct CClip {
+    std::int32_t x0, y0, x1, y1;
+};
+
 class CImage {
 public:
     // The empty image: no pixels.
@@ -69,6 +75,18 @@ public:
     // saved file loads again.
     bool SavePng(const char* path, std::string* error = nullptr) const;
 
+    // The clip rectangle of drawing into this image, as <glowfield/clip.h>
+    // sets it; none (the whole image) at first. Copies keep it; loading
+    // and resizing leave it as it is.
+    bool Clipped() const { return clipped_; }
+    CClip Clip() const { return clip_; }
+    void SetClip(CClip clip)
+    {
+        clip_ = clip;
+        clipped_ = true;
+    }
+    void ResetClip() { clipped_ = false; }
+
 private:
     std::size_t Index(std::int32_t x, std::int32_t y) const
     {
@@ -79,6 +97,8 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     std::vector<CColor> pixels_;
+    bool clipped_ = false;
+    CClip clip_{0, 0, 0, 0};
 };
 
 // The largest image LoadPng accepts and SavePng writes, a side and in all

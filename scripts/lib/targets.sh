@@ -14,9 +14,10 @@ declare -gA glowfield_packages=(
   # GoogleTest and Google Benchmark; a real X server for the window tests
   # and tools to look at it and to click; Valgrind for the memory checks;
   # clang and its libFuzzer runtime for the fuzz targets; sox makes the
-  # sound files the loaders are tested on.
+  # sound files the loaders are tested on; a TrueType font (DejaVu Sans) for
+  # the font tests.
   [linux-test]="libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-    libx11-dev libgl1-mesa-dri valgrind clang libclang-rt-14-dev sox"
+    libx11-dev libgl1-mesa-dri valgrind clang libclang-rt-14-dev sox fonts-dejavu-core"
   # CPack's Debian packages take their Depends from dpkg-shlibdeps (dpkg-dev,
   # file); lintian checks them.
   [package]="dpkg-dev file"

@@ -19,7 +19,7 @@ std::vector<std::uint32_t> Drawn(bool fill, bool octants, std::int64_t cx, std::
                                  std::int64_t r)
 {
     std::vector<std::uint32_t> words(kSize * kSize, 0);
-    const draw::Surface s{reinterpret_cast<CColor*>(words.data()), kSize, kSize};
+    const draw::Surface s = draw::Whole(reinterpret_cast<CColor*>(words.data()), kSize, kSize);
     if (fill)
         (octants ? circle::FillOctants : circle::FillRows)(s, cx, cy, r, kWord);
     else
@@ -33,7 +33,7 @@ TEST(CirclePaths, OctantWalkStoresWhatTheRowsStore)
         for (std::int64_t r = 0; r <= 200; r += r < 64 ? 1 : 7) {
             // The centre, and one that puts the circle against two edges.
             for (std::int64_t c : {std::int64_t{200}, r}) {
-                const draw::Surface s{nullptr, kSize, kSize};
+                const draw::Surface s{nullptr, kSize, kSize, 0, 0, kSize, kSize};
                 ASSERT_TRUE(circle::WhollyInside(s, c, c, r));
                 ASSERT_EQ(Drawn(fill, false, c, c, r), Drawn(fill, true, c, c, r))
                     << (fill ? "fill" : "outline") << " r " << r << " at " << c;
@@ -43,7 +43,7 @@ TEST(CirclePaths, OctantWalkStoresWhatTheRowsStore)
 
 TEST(CirclePaths, WhollyInsideIsTheSquareInside)
 {
-    const draw::Surface s{nullptr, 10, 8};
+    const draw::Surface s{nullptr, 10, 8, 0, 0, 10, 8};
     EXPECT_TRUE(circle::WhollyInside(s, 4, 3, 3));
     EXPECT_TRUE(circle::WhollyInside(s, 6, 4, 3));
     EXPECT_FALSE(circle::WhollyInside(s, 7, 4, 3)); // right edge at 10

@@ -187,7 +187,7 @@ TEST(RasterLineShort, TakesOnlyShortLinesInsideTheSurfaceItIsGiven)
     const std::int32_t width = 90;
     const std::int32_t height = 80;
     testsupport::GuardedBuffer buffer(width, height, kBackground);
-    const draw::Surface target{buffer.Frame(), width, height};
+    const draw::Surface target = draw::Whole(buffer.Frame(), width, height);
     const std::uint32_t word = 0x11223344u;
     struct Case {
         std::int32_t x0, y0, x1, y1;
@@ -237,7 +237,8 @@ TEST(RasterLineShort, TakesNoLineIntoASurfaceWithoutPixels)
     testsupport::GuardedBuffer buffer(0, 0, kBackground);
     for (const Size size : {Size{0, 5}, Size{5, 0}, Size{0, 0}, Size{-3, 5}, Size{5, -3},
                             Size{4, kMin}, Size{kMin, 4}}) {
-        const draw::Surface target{buffer.Frame(), size.width, size.height};
+        const draw::Surface target{buffer.Frame(), size.width, size.height, 0, 0,
+                                   size.width,     size.height};
         for (const std::int32_t far : {0, 1, 3})
             EXPECT_FALSE(raster::EndsInside(target, 0, 0, far, 2))
                 << size.width << " x " << size.height;

@@ -42,7 +42,7 @@ constexpr std::uint32_t kBackground = 0x5A3C1E0Fu;
 // with no sloped step inside the buffer, which DrawLine never gives them.
 void DrawSlices(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, CColor colour)
 {
-    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, g_screen.width, g_screen.height);
+    const raster::Line line = raster::ClipLine(x0, y0, x1, y1, draw::ScreenSurface());
     if (line.B > 0 && line.steps.first <= line.steps.last)
         raster::StoreLineSlices(line, draw::ScreenSurface(), colour.Packed());
 }
@@ -64,7 +64,8 @@ public:
             DrawSlices(x0, y0, x1, y1, colour);
         else
             Draw(shape, x0, y0, x1, y1, colour);
-        if (!slices || raster::ClipLine(x0, y0, x1, y1, width, height).B > 0) {
+        if (!slices ||
+            raster::ClipLine(x0, y0, x1, y1, draw::Whole(nullptr, width, height)).B > 0) {
             const std::uint32_t word = testsupport::MemoryWord(colour);
             raster_test::WalkShape(
                 shape, x0, y0, x1, y1, width, height,

@@ -59,6 +59,9 @@ std::vector<std::string> Texts()
     texts.push_back(printable);
     // Bytes the font lacks: control bytes, DEL, the high half (UTF-8).
     texts.push_back("\x01\x02\t\r\x1B\x7F\x80\xC3\xA9\xFF");
+    // UTF-8 beyond ASCII, and bytes that are not UTF-8 among it.
+    texts.push_back("Zo\xC3\xA9 \xC5\x82\xC5\x91\xC3\x9F\n\xC0\x80\xED\xA0\x80\xE2\x82"
+                    "\xF0\x9F\x98\x80\xC4");
     texts.push_back("ab\ncd\n\n ef\n");
     texts.push_back("\n\nWy\ng|\n");
     texts.push_back("Glowfield 0123\n{tails: gjpqy}\n~|@#");
@@ -79,7 +82,7 @@ std::string Describe(const std::string& text, Size t, Place p)
 
 draw::Surface SurfaceOf(GuardedBuffer& buffer, Size t)
 {
-    return {buffer.Frame(), t.width, t.height};
+    return draw::Whole(buffer.Frame(), t.width, t.height);
 }
 
 // "" when the fast way stores into a surface exactly what the plain way does
@@ -93,13 +96,24 @@ std::string FastAgainstPlain(const std::string& text, Size t, Place p)
     return fast.Differences([&plain](std::int32_t x, std::int32_t y) { return plain.At(x, y); });
 }
 
-TEST(TextCells, EveryByteAloneAsThePlainWay)
+// The UTF-8 of code point c (below U+0800, all the font needs).
+std::string Utf8(char32_t c)
+{
+    if (c < 0x80)
+        return std::string(1, static_cast<char>(c));
+    return {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+TEST(TextCells, EveryByteAloneAndEveryGlyphAsThePlainWay)
 {
     const Size t{17, 19};
-    for (int c = 1; c < 256; ++c) {
-        if (c == '\n')
-            continue;
-        const std::string text(1, static_cast<char>(c));
+    std::vector<std::string> texts;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n')
+            texts.emplace_back(1, static_cast<char>(c));
+    for (char32_t c = 0x80; c < 0x180; ++c)
+        texts.push_back(Utf8(c));
+    for (const std::string& text : texts) {
         for (const Place& p : PlacesIn(t))
             EXPECT_EQ("", FastAgainstPlain(text, t, p)) << Describe(text, t, p);
     }
@@ -116,25 +130,36 @@ TEST(TextCells, TextsInTargetsOfEverySizeAsThePlainWay)
 }
 
 // Each glyph wholly inside is its font rows, pixel for pixel, both ways; so
-// the comparisons above are not between two ways that store nothing.
+// the comparisons above are not between two ways that store nothing. Every
+// byte alone (above 0x7F a bad byte, the box) and every code point of the
+// font, in UTF-8.
 TEST(TextCells, GlyphWhollyInsideIsItsFontRows)
 {
+    struct Case {
+        std::string text;
+        char32_t shown;
+    };
+    std::vector<Case> cases;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n')
+            cases.push_back({std::string(1, static_cast<char>(c)),
+                             c < 0x80 ? static_cast<char32_t>(c) : char32_t{0xFFFD}});
+    for (char32_t c = 0x80; c < 0x180; ++c)
+        cases.push_back({Utf8(c), c});
     const Size t{8, 10};
-    for (int c = 1; c < 256; ++c) {
-        if (c == '\n')
-            continue;
-        const std::uint8_t* rows = font::GlyphRowsOf(static_cast<unsigned char>(c));
+    for (const Case& c : cases) {
+        const std::uint8_t* rows = font::GlyphRowsOf(c.shown);
         const auto want = [rows](std::int32_t x, std::int32_t y) {
             const bool set = x >= 1 && x < 1 + font::kGlyphWidth && y >= 1 &&
                              y < 1 + font::kGlyphHeight && (rows[y - 1] >> (x - 1) & 1) != 0;
             return set ? kInk.Packed() : kFill;
         };
-        const std::string text(1, static_cast<char>(c));
         for (auto draw : {glyphs::DrawPlain, glyphs::DrawFast}) {
             GuardedBuffer buffer(t.width, t.height, kFill);
-            draw(SurfaceOf(buffer, t), 1, 1, text.c_str(), kInk.Packed());
+            draw(SurfaceOf(buffer, t), 1, 1, c.text.c_str(), kInk.Packed());
             EXPECT_EQ("", buffer.Differences(want))
-                << "byte " << c << (draw == glyphs::DrawFast ? " fast" : " plain");
+                << std::hex << "U+" << unsigned{c.shown}
+                << (draw == glyphs::DrawFast ? " fast" : " plain");
         }
     }
 }
@@ -174,7 +199,7 @@ TEST(TextCells, NoTargetOrNoTextStoresNothing)
     GuardedBuffer buffer(6, 8, kFill);
     glyphs::DrawFast(SurfaceOf(buffer, {6, 8}), 0, 0, nullptr, kInk.Packed());
     glyphs::DrawFast(SurfaceOf(buffer, {6, 8}), 0, 0, "", kInk.Packed());
-    glyphs::DrawFast({nullptr, 6, 8}, 0, 0, "W", kInk.Packed());
+    glyphs::DrawFast(draw::Whole(nullptr, 6, 8), 0, 0, "W", kInk.Packed());
     glyphs::DrawFast(SurfaceOf(buffer, {-6, 8}), 0, 0, "W", kInk.Packed());
     EXPECT_EQ("", buffer.Differences([](std::int32_t, std::int32_t) { return kFill; }));
 }

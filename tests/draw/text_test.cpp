@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,14 +52,12 @@ TEST(Text, TailsLinesAndUnknownBytes)
     DrawText(0, 0, "gy\n\x01", kInk);
     EXPECT_EQ(Show(want), Show(canvas.Picture()));
 
-    // Two bytes of UTF-8, two boxes; a tab and a carriage return, a box each.
-    for (const char* text : {"\xC3\xA9", "\t\r"}) {
-        Canvas boxes(13, 17);
-        DrawText(0, 8, text, kInk);
-        Canvas two(13, 17);
-        DrawText(0, 8, "\x01\x02", kInk);
-        EXPECT_EQ(Show(two.Picture()), Show(boxes.Picture())) << "byte " << int{text[0]};
-    }
+    // A tab and a carriage return: code points the font lacks, a box each.
+    Canvas boxes(13, 17);
+    DrawText(0, 8, "\t\r", kInk);
+    Canvas two(13, 17);
+    DrawText(0, 8, "\x01\x02", kInk);
+    EXPECT_EQ(Show(two.Picture()), Show(boxes.Picture()));
 }
 
 TEST(Text, OnlyInkIsStored)
@@ -80,32 +80,51 @@ TEST(Text, NullOrEmptyDrawsNothing)
     EXPECT_EQ(Show(Art(8, "........")), Show(canvas.Picture()));
 }
 
-// Every printable character has a glyph of its own, unlike the box and every
-// other; only the space is blank.
-TEST(Text, EveryPrintableGlyphIsDistinct)
+// Every character of the font has a glyph of its own, unlike the box and
+// every other, within the 5 columns; only the spaces are blank. The few
+// that share a glyph do so by design: the no-break space and the space, the
+// soft hyphen and the hyphen, D with stroke and Eth, and O with a mark above
+// and o with the same mark (a small capital O is an o).
+TEST(Text, EveryGlyphIsDistinct)
 {
-    std::set<std::array<std::uint8_t, font::kGlyphHeight>> seen;
-    const auto rowsOf = [](unsigned char c) {
-        std::array<std::uint8_t, font::kGlyphHeight> rows{};
+    using Rows = std::array<std::uint8_t, font::kGlyphHeight>;
+    const auto rowsOf = [](char32_t c) {
+        Rows rows{};
         const std::uint8_t* g = font::GlyphRowsOf(c);
         for (int r = 0; r < font::kGlyphHeight; ++r)
             rows[static_cast<std::size_t>(r)] = g[r];
         return rows;
     };
-    const auto box = rowsOf(0x7F);
-    for (int c = 0x20; c < 0x7F; ++c) {
-        const auto rows = rowsOf(static_cast<unsigned char>(c));
-        EXPECT_TRUE(seen.insert(rows).second) << "'" << char(c) << "' looks like another glyph";
-        EXPECT_NE(box, rows) << "'" << char(c) << "' looks like the box";
+    const std::set<std::pair<char32_t, char32_t>> shared = {
+        {0x20, 0xA0}, {0x2D, 0xAD}, {0xD0, 0x110},  {0xD2, 0xF2},   {0xD3, 0xF3},   {0xD4, 0xF4},
+        {0xD5, 0xF5}, {0xD6, 0xF6}, {0x14C, 0x14D}, {0x14E, 0x14F}, {0x150, 0x151},
+    };
+    std::map<Rows, char32_t> seen;
+    const Rows box = rowsOf(0x7F);
+    std::vector<char32_t> all;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        all.push_back(c);
+    for (char32_t c = 0xA0; c < 0x180; ++c)
+        all.push_back(c);
+    for (char32_t c : all) {
+        const Rows rows = rowsOf(c);
+        const auto [it, fresh] = seen.emplace(rows, c);
+        if (!fresh) {
+            EXPECT_EQ(1u, shared.count({it->second, c}))
+                << std::hex << "U+" << unsigned{c} << " looks like U+" << unsigned{it->second};
+        }
+        EXPECT_NE(box, rows) << std::hex << "U+" << unsigned{c} << " looks like the box";
         bool blank = true;
         for (std::uint8_t row : rows) {
             blank = blank && row == 0;
-            EXPECT_EQ(0, row >> font::kGlyphWidth) << "'" << char(c) << "' is too wide";
+            EXPECT_EQ(0, row >> font::kGlyphWidth) << std::hex << "U+" << unsigned{c};
         }
-        EXPECT_EQ(c == ' ', blank) << "'" << char(c) << "'";
+        EXPECT_EQ(c == 0x20 || c == 0xA0, blank) << std::hex << "U+" << unsigned{c};
     }
-    for (int c : {0x01, 0x0B, 0x1F, 0x7F, 0x80, 0xFF})
-        EXPECT_EQ(box, rowsOf(static_cast<unsigned char>(c))) << c;
+    EXPECT_EQ(all.size(), seen.size() + shared.size());
+    for (char32_t c : {0x01u, 0x0Bu, 0x1Fu, 0x7Fu, 0x80u, 0x9Fu, 0x180u, 0x3B1u, 0xFFFDu, 0x10FFFFu,
+                       0xFFFFFFFFu})
+        EXPECT_EQ(box, rowsOf(c)) << std::hex << "U+" << c;
 }
 
 // Text that runs off any side keeps exactly the part inside.
@@ -158,9 +177,9 @@ TEST(Text, WidthAndHeight)
         std::int32_t width, height;
     };
     const Case cases[] = {
-        {nullptr, 0, 0}, {"", 0, 0},          {"A", 6, 8},
-        {"Hi!", 18, 8},  {"ab\nc", 12, 16},   {"a\nbcd\n", 18, 24},
-        {"\n", 0, 16},   {"\xC3\xA9", 12, 8}, {"  \n\n x", 12, 24},
+        {nullptr, 0, 0}, {"", 0, 0},         {"A", 6, 8},
+        {"Hi!", 18, 8},  {"ab\nc", 12, 16},  {"a\nbcd\n", 18, 24},
+        {"\n", 0, 16},   {"\xC3\xA9", 6, 8}, {"  \n\n x", 12, 24},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.width, TextWidth(c.text)) << (c.text ? c.text : "null");

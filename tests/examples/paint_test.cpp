@@ -12,6 +12,7 @@
 #include "tests/harness/x11.h"
 #include "tests/kit/image_pixels.h"
 #include <glowfield/color.h>
+#include <glowfield/font.h>
 #include <glowfield/image.h>
 #include <glowfield/text.h>
 #include <glowfield/triangle.h>
@@ -41,6 +42,7 @@ constexpr int kStatusX = 22;
 constexpr int kStatusY = kCanvasHeight + 3 + 8 + 2;
 const CColor kPaper(255, 255, 255, 255);
 const CColor kBar(40, 42, 54, 255);
+const CColor kHelpText(150, 155, 175, 255);
 const CColor kStatusText(235, 235, 240, 255);
 const CColor kCursor(128, 128, 128, 255);
 // The colours of some of the digit keys.
@@ -483,6 +485,37 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
     ExpectCleanExit(run.Wait());
 }
 
+// Text beyond ASCII, typed as the keyboard sends it (UTF-8 through
+// TextTyped), shows as its own glyphs, one character each; Backspace takes
+// back a whole character, all its bytes.
+TEST(PaintExample, NonAsciiTextShowsAsItsOwnGlyphs)
+{
+    TempDir dir;
+    PaintRun run({dir.File("picture.png")});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    run.Key("x");
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("text", 4))), "");
+    const Point caret = {120, 90};
+    run.MoveTo(caret);
+    run.Click(1);
+    ASSERT_EQ(run.WaitFor(PixelIs(caret.x, caret.y + 7, kCursor)), "");
+    // One character at a time, slowly: xdotool maps each one beyond ASCII
+    // to a spare key code, sends it and maps the code back, and the program
+    // reads the key only while the mapping stands.
+    std::string line;
+    for (const char* c : {"Z", "o", "\xC3\xA9", " ", "\xC5\x82", "\xC3\xB3", "d", "\xC5\xBA", " ",
+                          "\xC3\x9F", "\xC5\x91"}) {
+        run.Xdotool({"type", "--delay", "150", c});
+        line += c;
+        ASSERT_EQ(run.WaitFor(Typed(caret, line)), "") << line;
+    }
+    run.Key("BackSpace");
+    ASSERT_EQ(run.WaitFor(Typed(caret, "Zo\xC3\xA9 \xC5\x82\xC3\xB3\x64\xC5\xBA \xC3\x9F")), "");
+    run.Key("Escape");
+    run.Key("Escape");
+    ExpectCleanExit(run.Wait());
+}
+
 // Backspaces typed faster than the frames come each take a character back:
 // the program is held while two go to it, so the frame after gets both.
 TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
@@ -507,6 +540,57 @@ TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
     run.Key("Escape");
     ExpectCleanExit(run.Wait());
 }
+
+#ifdef GLOWFIELD_EXAMPLE_FONT
+// The line of keys is in the TrueType font shipped beside the program,
+// pixel for pixel as the framework draws it into the panel it is kept in;
+// without the font, it is in the built-in font and the reason is printed.
+TEST(PaintExample, TheKeysAreInTheShippedTrueTypeFontOrSayWhyNot)
+{
+    const char* help =
+        "B brush \xC2\xB7 N line \xC2\xB7 R rectangle \xC2\xB7 T triangle \xC2\xB7 X text "
+        "\xC2\xB7 1\xE2\x80\x93"
+        "9, 0 colour \xC2\xB7 wheel: size \xC2\xB7 C clear \xC2\xB7 S save "
+        "\xC2\xB7 L load \xC2\xB7 Esc quits";
+    CFont font;
+    std::string error;
+    ASSERT_TRUE(font.LoadTrueType(GLOWFIELD_EXAMPLE_FONT, 12, &error)) << error;
+    CImage panel(kWidth - 8, 11, kBar);
+    DrawText(panel, font, 0, 0, help, kHelpText);
+    {
+        TempDir dir;
+        PaintRun run({dir.File("picture.png")});
+        ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+        const WindowImage shown = run.Shown();
+        std::string wrong;
+        int grey = 0; // pixels between the bar and the ink: antialiased
+        for (std::int32_t y = 0; y < panel.Height(); ++y)
+            for (std::int32_t x = 0; x < panel.Width(); ++x) {
+                const CColor p = panel.GetPixel(x, y);
+                const std::uint32_t want = Rgb(p);
+                grey += p.Packed() != kBar.Packed() && p.Packed() != kHelpText.Packed() ? 1 : 0;
+                if (shown.At(4 + x, kCanvasHeight + 1 + y) != want && wrong.empty())
+                    wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_EQ("", wrong);
+        EXPECT_GT(grey, 100);
+        run.Key("Escape");
+        const ProcessResult result = run.Wait();
+        EXPECT_EQ(result.err, "");
+    }
+    TempDir dir;
+    const std::string missing = dir.File("missing.ttf");
+    PaintRun run({dir.File("picture.png")}, Env{{"GLOWFIELD_PAINT_FONT", missing}});
+    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
+    EXPECT_EQ(ReadText(run.Shown(), 4, kCanvasHeight + 3, 20, kHelpText, kBar),
+              "B brush  N line  R r");
+    run.Key("Escape");
+    const ProcessResult result = run.Wait();
+    EXPECT_EQ(result.err, "glowfield-paint: cannot open '" + missing +
+                              "': No such file or directory; the keys are shown in the built-in "
+                              "font\n");
+}
+#endif
 
 // A load that fails leaves the canvas as it was, says why on the bar and on
 // standard error, and the program goes on.

@@ -14,11 +14,17 @@
 
 namespace raster {
 
+// The clip of a whole buffer width x height, which is all the walks read.
+inline draw::Surface WholeBounds(Coord width, Coord height)
+{
+    return {nullptr, width, height, 0, 0, width, height};
+}
+
 template <class Visit>
 void WalkRectOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                      std::int32_t width, std::int32_t height, Visit&& visit)
 {
-    const Outline o = ClipOutline(x0, y0, x1, y1, width, height);
+    const Outline o = ClipOutline(x0, y0, x1, y1, WholeBounds(width, height));
     // Along [first, last] of one axis, the pixels on line a (where useA says)
     // and on line b (where useB says) of the other; `down` says the walk
     // goes down columns.
@@ -42,7 +48,7 @@ template <class Visit>
 void WalkRectFill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                   std::int32_t width, std::int32_t height, Visit&& visit)
 {
-    const Box box = ClipFill(x0, y0, x1, y1, width, height);
+    const Box box = ClipFill(x0, y0, x1, y1, WholeBounds(width, height));
     for (Coord y = box.yFirst; y <= box.yLast; ++y)
         for (Coord x = box.xFirst; x <= box.xLast; ++x)
             visit(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
@@ -72,7 +78,7 @@ template <class Visit>
 void WalkLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               std::int32_t width, std::int32_t height, Visit&& visit)
 {
-    WalkLineSteps(ClipLine(x0, y0, x1, y1, width, height), visit);
+    WalkLineSteps(ClipLine(x0, y0, x1, y1, WholeBounds(width, height)), visit);
 }
 
 } // namespace raster

@@ -1,0 +1,355 @@
+// Fonts of the game's own. TrueType: each glyph drawn is stb_truetype's own
+// mask for it (called here directly), at the positions and advances of the
+// font's metrics, blended by the formula of <glowfield/font.h>, at two
+// heights. Bitmap fonts against literal pictures. Bad files and bad
+// arguments: a false return with a reason, and the font as it was.
+
+#include <glowfield/font.h>
+
+#include <glowfield/image.h>
+#include <glowfield/text.h>
+
+#include <stb_truetype.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+const char* const kFontPath = GLOWFIELD_TEST_FONT;
+
+Bytes ReadAll(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Differences(const CImage& want, const CImage& got)
+{
+    if (want.Width() != got.Width() || want.Height() != got.Height())
+        return "sizes differ";
+    std::string out;
+    int listed = 0;
+    for (std::int32_t y = 0; y < want.Height(); ++y)
+        for (std::int32_t x = 0; x < want.Width(); ++x)
+            if (want.GetPixel(x, y).Packed() != got.GetPixel(x, y).Packed() && listed++ < 8) {
+                char line[96];
+                std::snprintf(line, sizeof line, "(%d, %d) %08X not %08X; ", x, y,
+                              got.GetPixel(x, y).Packed(), want.GetPixel(x, y).Packed());
+                out += line;
+            }
+    return out;
+}
+
+// The header's blend of one pixel of coverage c, written out again.
+CColor Blended(CColor d, CColor colour, unsigned c)
+{
+    const unsigned a = (c * colour.a + 127u) / 255u;
+    const auto mix = [a](unsigned s, unsigned t) {
+        return static_cast<std::uint8_t>((s * a + t * (255u - a) + 127u) / 255u);
+    };
+    return CColor(mix(colour.r, d.r), mix(colour.g, d.g), mix(colour.b, d.b), mix(255, d.a));
+}
+
+// The text as stb_truetype lays it out and rasterises it, straight from the
+// file: each code point's glyph, its advance, its box at the scale for the
+// pixel height, its mask at its integer origin.
+CImage ExpectedTrueType(const Bytes& file, float height, std::int32_t w, std::int32_t h,
+                        std::int32_t x, std::int32_t y, const std::u32string& text,
+                        CColor background, CColor colour)
+{
+    stbtt_fontinfo info;
+    EXPECT_NE(0, stbtt_InitFont(&info, file.data(), 0));
+    const float scale = stbtt_ScaleForPixelHeight(&info, height);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const long baseline = std::lround(ascent * double{scale});
+    const long lineHeight = std::lround((ascent - descent + gap) * double{scale});
+    CImage out(w, h, background);
+    double pen = 0;
+    long top = y;
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            pen = 0;
+            top += lineHeight;
+            continue;
+        }
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        const long ox = x + std::lround(pen);
+        if (x1 > x0 && y1 > y0) {
+            std::vector<unsigned char> mask(static_cast<std::size_t>((x1 - x0) * (y1 - y0)));
+            stbtt_MakeGlyphBitmap(&info, mask.data(), x1 - x0, y1 - y0, x1 - x0, scale, scale,
+                                  glyph);
+            for (int j = 0; j < y1 - y0; ++j)
+                for (int i = 0; i < x1 - x0; ++i) {
+                    const long px = ox + x0 + i;
+                    const long py = top + baseline + y0 + j;
+                    const unsigned c8 = mask[static_cast<std::size_t>(j * (x1 - x0) + i)];
+                    if (c8 == 0 || px < 0 || py < 0 || px >= w || py >= h)
+                        continue;
+                    const auto ix = static_cast<std::int32_t>(px);
+                    const auto iy = static_cast<std::int32_t>(py);
+                    out.SetPixel(ix, iy, Blended(out.GetPixel(ix, iy), colour, c8));
+                }
+        }
+        pen += advance * double{scale};
+    }
+    return out;
+}
+
+TEST(TrueType, EachGlyphIsStbTruetypesOwnAtTheMetricsPositionsAtTwoHeights)
+{
+    const Bytes file = ReadAll(kFontPath);
+    ASSERT_FALSE(file.empty()) << kFontPath;
+    const char* text = "Glowfield: Zo\xC3\xA9, \xC5\x81\xC3\xB3\x64\xC5\xBA!\nAVA gjpqy {|} 0123";
+    const std::u32string points = U"Glowfield: Zo\u00E9, \u0141\u00F3d\u017A!\nAVA gjpqy {|} 0123";
+    const CColor background(20, 40, 60, 255);
+    for (float height : {13.0f, 31.5f}) {
+        CFont font;
+        std::string error;
+        ASSERT_TRUE(font.LoadTrueType(kFontPath, height, &error)) << error;
+        for (CColor colour : {CColor(255, 255, 255, 255), CColor(250, 128, 10, 180)})
+            for (const auto& at : {std::pair<int, int>{3, 2}, {-9, -7}, {40, 20}}) {
+                CImage image(260, 90, background);
+                DrawText(image, font, at.first, at.second, text, colour);
+                const CImage want = ExpectedTrueType(file, height, 260, 90, at.first, at.second,
+                                                     points, background, colour);
+                EXPECT_EQ("", Differences(want, image))
+                    << "height " << height << " at " << at.first << ", " << at.second;
+            }
+        // The metrics the drawing used, measured.
+        stbtt_fontinfo info;
+        ASSERT_NE(0, stbtt_InitFont(&info, file.data(), 0));
+        const float scale = stbtt_ScaleForPixelHeight(&info, height);
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+        EXPECT_EQ(std::lround((ascent - descent + gap) * double{scale}), font.LineHeight());
+        double pen = 0;
+        for (char32_t c : std::u32string(U"Glowfield: Zo\u00E9, \u0141\u00F3d\u017A!")) {
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, stbtt_FindGlyphIndex(&info, static_cast<int>(c)),
+                                   &advance, &bearing);
+            pen += advance * double{scale};
+        }
+        EXPECT_EQ(std::lround(pen), TextWidth(font, text));
+        EXPECT_EQ(2 * font.LineHeight(), TextHeight(font, text));
+    }
+}
+
+// A height set later is a height of its own; going back gives the first
+// height's pictures exactly; copies share the file but not the height.
+TEST(TrueType, HeightsAndCopies)
+{
+    CFont font;
+    ASSERT_TRUE(font.LoadTrueType(kFontPath, 16));
+    CImage first(120, 40, CColor(0, 0, 0, 255));
+    DrawText(first, font, 2, 2, "Hello", CColor(255, 255, 255, 255));
+    CFont big = font;
+    ASSERT_TRUE(big.SetPixelHeight(30));
+    EXPECT_GT(big.LineHeight(), font.LineHeight());
+    EXPECT_GT(TextWidth(big, "Hello"), TextWidth(font, "Hello"));
+    CImage again(120, 40, CColor(0, 0, 0, 255));
+    DrawText(again, font, 2, 2, "Hello", CColor(255, 255, 255, 255));
+    EXPECT_EQ("", Differences(first, again));
+    for (float bad : {0.0f, -3.0f, 0.5f, 1025.0f, std::nanf(""), INFINITY, -INFINITY}) {
+        EXPECT_FALSE(big.SetPixelHeight(bad)) << bad;
+        EXPECT_FALSE(font.LoadTrueType(kFontPath, bad)) << bad;
+    }
+    CImage still(120, 40, CColor(0, 0, 0, 255));
+    DrawText(still, font, 2, 2, "Hello", CColor(255, 255, 255, 255));
+    EXPECT_EQ("", Differences(first, still));
+}
+
+TEST(TrueType, MissingCorruptAndWrongFilesSayWhyAndLeaveTheFontAsItWas)
+{
+    const Bytes file = ReadAll(kFontPath);
+    CFont font;
+    ASSERT_TRUE(font.LoadTrueType(kFontPath, 12));
+    CImage before(80, 20, CColor(0, 0, 0, 255));
+    DrawText(before, font, 1, 1, "Kept", CColor(255, 255, 255, 255));
+
+    std::string error;
+    EXPECT_FALSE(font.LoadTrueType("/nonexistent/font.ttf", 12, &error));
+    EXPECT_EQ("cannot open '/nonexistent/font.ttf': No such file or directory", error);
+    EXPECT_FALSE(font.LoadTrueType(nullptr, 12, &error));
+    EXPECT_EQ("no file name given", error);
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* error;
+    };
+    Bytes cff = file;
+    cff[0] = 'O', cff[1] = 'T', cff[2] = 'T', cff[3] = 'O';
+    Bytes collection = file;
+    collection[0] = 't', collection[1] = 't', collection[2] = 'c', collection[3] = 'f';
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    Bytes manyTables(file.begin(), file.begin() + 12);
+    manyTables[4] = 0xFF;
+    const Case cases[] = {
+        {"empty", {}, "not a TrueType font (too short)"},
+        {"a PNG", png, "not a TrueType font (unknown signature)"},
+        {"CFF", cff, "not a TrueType font (CFF outlines are not supported)"},
+        {"a collection", collection, "not a TrueType font (font collections are not supported)"},
+        {"directory cut short", manyTables, "corrupt font (the table directory is cut short)"},
+        {"cut to 4 KiB", Bytes(file.begin(), file.begin() + 4096),
+         "corrupt font (a table lies outside the file)"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(font.LoadTrueTypeFromMemory(c.bytes.data(), c.bytes.size(), 12, &error))
+            << c.name;
+        EXPECT_EQ(c.error, error) << c.name;
+    }
+    // Cut anywhere: refused, never half loaded.
+    for (std::size_t size = 0; size < file.size(); size += 1 + size / 3) {
+        error.clear();
+        EXPECT_FALSE(font.LoadTrueTypeFromMemory(file.data(), size, 12, &error)) << size;
+        EXPECT_FALSE(error.empty()) << size;
+    }
+    // From a file, the reason carries the name.
+    const std::string path = ::testing::TempDir() + "glowfield_font_cut.ttf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), 4096);
+    }
+    EXPECT_FALSE(font.LoadTrueType(path.c_str(), 12, &error));
+    EXPECT_EQ("cannot load '" + path + "': corrupt font (a table lies outside the file)", error);
+    std::remove(path.c_str());
+
+    CImage after(80, 20, CColor(0, 0, 0, 255));
+    DrawText(after, font, 1, 1, "Kept", CColor(255, 255, 255, 255));
+    EXPECT_EQ("", Differences(before, after));
+}
+
+TEST(TrueType, FarOffAndClippedDrawOnlyWhatIsInside)
+{
+    CFont font;
+    ASSERT_TRUE(font.LoadTrueType(kFontPath, 20));
+    const char* text = "Clip me\nright here";
+    const CColor ink(255, 255, 255, 255);
+    CImage whole(200, 80, CColor(0, 0, 0, 255));
+    DrawText(whole, font, 30, 20, text, ink);
+    for (const auto& at : {std::pair<int, int>{-10, -8}, {-40, 5}, {3, -25}, {-70, -30}}) {
+        CImage part(40, 24, CColor(0, 0, 0, 255));
+        DrawText(part, font, at.first, at.second, text, ink);
+        CImage cropped(40, 24, CColor(0, 0, 0, 255));
+        DrawImage(cropped, at.first - 30, at.second - 20, whole);
+        EXPECT_EQ("", Differences(cropped, part)) << at.first << ", " << at.second;
+    }
+    const CImage black(16, 16, CColor(0, 0, 0, 255));
+    for (std::int32_t x : {kMin, kMax})
+        for (std::int32_t y : {kMin, kMax}) {
+            CImage image(16, 16, CColor(0, 0, 0, 255));
+            DrawText(image, font, x, y, "WWW\nWWW", ink);
+            EXPECT_EQ("", Differences(black, image)) << x << ", " << y;
+        }
+    // An empty font draws and measures nothing.
+    CFont empty;
+    CImage image(16, 16, CColor(0, 0, 0, 255));
+    DrawText(image, empty, 0, 0, "W", ink);
+    EXPECT_EQ("", Differences(black, image));
+    EXPECT_EQ(0, TextWidth(empty, "W"));
+    EXPECT_EQ(0, TextHeight(empty, "W"));
+    EXPECT_EQ(0, empty.LineHeight());
+    EXPECT_TRUE(empty.Empty());
+}
+
+// A sheet of three 3 x 4 cells for 'A', 'B', 'C': white ink on transparent,
+// a grey pixel, and a half-transparent one.
+CImage Sheet()
+{
+    const char* rows[] = {
+        "#.#"
+        "###"
+        ".#.", //
+        "###"
+        "#.."
+        "#.#", //
+        "#.#"
+        "##g"
+        "#.#", //
+        "#.#"
+        "###"
+        ".h.", //
+    };
+    CImage sheet(9, 4, CColor(0, 0, 0, 0));
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 9; ++x) {
+            const char c = rows[y][x];
+            sheet.SetPixel(x, y,
+                           c == '#'   ? CColor(255, 255, 255, 255)
+                           : c == 'g' ? CColor(102, 51, 0, 255) // coverage 102
+                           : c == 'h' ? CColor(255, 255, 255, 128)
+                                      : CColor(0, 0, 0, 0));
+        }
+    return sheet;
+}
+
+TEST(BitmapFont, CellsAgainstLiteralPictures)
+{
+    CFont font;
+    std::string error;
+    ASSERT_TRUE(font.LoadBitmap(Sheet(), 3, 4, U'A', &error)) << error;
+    EXPECT_EQ(4, font.LineHeight());
+    const CColor ink(200, 100, 50, 255);
+    const CColor bg(0, 0, 0, 255);
+    CImage image(13, 9, bg);
+    // 'D' has no cell, nor has the bad byte: a box of 2 x 3 each.
+    DrawText(image, font, 1, 0, "ABC\nD\xFF", ink);
+    const CColor g = Blended(bg, ink, 102);
+    const CColor h = Blended(bg, ink, 128);
+    const auto I = ink;
+    const auto o = bg;
+    const std::vector<std::vector<CColor>> want = {
+        {o, I, o, I, I, I, I, o, I, o, o, o, o}, {o, I, I, I, I, o, o, I, o, I, o, o, o},
+        {o, I, o, I, I, I, g, I, o, I, o, o, o}, {o, I, o, I, I, I, I, o, h, o, o, o, o},
+        {o, I, I, o, I, I, o, o, o, o, o, o, o}, {o, I, I, o, I, I, o, o, o, o, o, o, o},
+        {o, I, I, o, I, I, o, o, o, o, o, o, o}, {o, o, o, o, o, o, o, o, o, o, o, o, o},
+        {o, o, o, o, o, o, o, o, o, o, o, o, o},
+    };
+    CImage expected(13, 9, bg);
+    for (std::int32_t y = 0; y < 9; ++y)
+        for (std::int32_t x = 0; x < 13; ++x)
+            expected.SetPixel(x, y, want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+    EXPECT_EQ("", Differences(expected, image));
+    EXPECT_EQ(9, TextWidth(font, "ABC\nD\xFF"));
+    EXPECT_EQ(8, TextHeight(font, "ABC\nD\xFF"));
+}
+
+TEST(BitmapFont, BadSheetsAndSizesSayWhy)
+{
+    CFont font;
+    ASSERT_TRUE(font.LoadBitmap(Sheet(), 3, 4, U'A'));
+    std::string error;
+    EXPECT_FALSE(font.LoadBitmap(Sheet(), 4, 4, U'A', &error));
+    EXPECT_EQ("the sheet (9 x 4) is not a whole number of cells of 4 x 4", error);
+    EXPECT_FALSE(font.LoadBitmap(Sheet(), 0, 4, U'A', &error));
+    EXPECT_EQ("a cell must be 1 to 1024 pixels a side, not 0 x 4", error);
+    EXPECT_FALSE(font.LoadBitmap(Sheet(), 3, 2000, U'A', &error));
+    EXPECT_FALSE(font.LoadBitmap(CImage(), 3, 4, U'A', &error));
+    EXPECT_EQ("the sheet is empty", error);
+    EXPECT_FALSE(font.LoadBitmap("/nonexistent/sheet.png", 3, 4, U'A', &error));
+    EXPECT_EQ("cannot open '/nonexistent/sheet.png': No such file or directory", error);
+    // Still the font it was.
+    EXPECT_EQ(4, font.LineHeight());
+    EXPECT_EQ(9, TextWidth(font, "ABC"));
+}
+
+} // namespace
