@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -35,6 +36,16 @@ void PrintTo(const Game& game, std::ostream* out)
 
 class Recorded : public ::testing::TestWithParam<Game> {};
 
+// "" once a window shows anything but black: the game has drawn a frame (no
+// game here draws a wholly black one, and a window not drawn into is).
+std::string DrawnPicture(const WindowImage& image)
+{
+    for (const std::uint32_t pixel : image.pixels)
+        if (pixel != 0)
+            return "";
+    return "black only";
+}
+
 // Whether a PNG has been saved in `folder`: the game has gone on past the
 // frame an F9 was pressed in.
 bool SavedAPicture(const std::string& folder)
@@ -51,9 +62,9 @@ TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
     TempDir files;
     const std::string script = files.File(std::string(game.name) + ".txt");
     WindowRun run(WindowRun::Options{{game.path}, {{"GLOWFIELD_RECORD", script}}, false, {}});
-    ASSERT_EQ(run.WaitForPicture(
-                  game.title, [](const WindowImage&) { return std::string(); }, kTimeout),
-              "");
+    // A picture of the game's own: SDL2 may make the window afresh for its
+    // renderer, and the first one, blank, is gone by the time input is sent.
+    ASSERT_EQ(run.WaitForPicture(game.title, DrawnPicture, kTimeout), "");
     const std::string window = std::to_string(run.Window());
     run.Xdotool({"windowfocus", "--sync", window});
     // A first check, waited for: the first picture can stand for a while
