@@ -3,6 +3,7 @@
 
 #include <glowfield/image.h>
 
+#include "draw/blit_rows.h"
 #include "draw/surface.h"
 
 #include <algorithm>
@@ -60,18 +61,22 @@ void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx
     if (b.Empty())
         return;
     const auto bytes = static_cast<std::size_t>(b.w) * sizeof(CColor);
+    if (target.pixels != image.Pixels()) {
+        // Two buffers, which never overlap: the C library's copy of each row.
+        for (Coord j = 0; j < b.h; ++j)
+            std::memcpy(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j),
+                        bytes);
+        return;
+    }
     // An image drawn into itself: rows go in the order that reads each
     // before it is overwritten, and memmove takes care of each row.
-    const bool upward = target.pixels == image.Pixels() && b.y > b.sy;
+    const bool upward = b.y > b.sy;
     for (Coord n = 0; n < b.h; ++n) {
         const Coord j = upward ? b.h - 1 - n : n;
         std::memmove(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j), bytes);
     }
 }
 
-// One row of the blend of the header, the alpha blending as if the source's
-// were 255. Pixel by pixel on whole words, the channel sums in 16 bits
-// (they stay below 65536), which the compiler turns into vector code.
 inline std::uint32_t Word(const CColor* p)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -93,7 +98,12 @@ inline void SetWord(CColor* p, std::uint32_t word)
 #endif
 }
 
-void BlendRow(CColor* dst, const CColor* src, Coord count)
+} // namespace
+
+// One row of the blend of the header, the alpha blending as if the source's
+// were 255. Pixel by pixel on whole words, the channel sums in 16 bits
+// (they stay below 65536). Blend stores the same bytes by BlendRowFast.
+void draw::BlendRowPlain(CColor* dst, const CColor* src, Coord count)
 {
     for (Coord i = 0; i < count; ++i) {
         const std::uint32_t s = Word(src + i);
@@ -110,6 +120,8 @@ void BlendRow(CColor* dst, const CColor* src, Coord count)
     }
 }
 
+namespace {
+
 void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
            Coord sw, Coord sh)
 {
@@ -124,7 +136,7 @@ void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord s
     if (b.Empty())
         return;
     for (Coord j = 0; j < b.h; ++j) {
-        BlendRow(target.Row(b.y + j) + b.x, SourceRow(image, b, j), b.w);
+        draw::BlendRowFast(target.Row(b.y + j) + b.x, SourceRow(image, b, j), b.w);
     }
 }
 

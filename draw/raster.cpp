@@ -151,9 +151,11 @@ void StoreOutline(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32
     }
     const Coord rows = o.yLast - o.yFirst + 1;
     if (rows > 0) {
-        if (o.left)
+        if (o.left && o.right && x1 != x0)
+            draw::StoreColumnPair(s.At(x0, o.yFirst), Coord{x1} - x0, rows, s.width, word);
+        else if (o.left)
             draw::StoreStrided(s.At(x0, o.yFirst), rows, s.width, word);
-        if (o.right && (!o.left || x1 != x0))
+        else if (o.right)
             draw::StoreStrided(s.At(x1, o.yFirst), rows, s.width, word);
     }
 }

@@ -39,9 +39,10 @@ public:
         const Coord dy = b.y - a.y;
         // ceil(M / S) = floor((M + S - 1) / S)
         const Wide n = Wide{dx} * (2 * (y - a.y) + 1) - dy + s_ - 1;
-        Wide q = n / s_;
-        if (n % s_ < 0)
-            --q;
+        // A triangle of the usual size divides in 64 bits, which takes a
+        // fraction of the time of 128.
+        const Coord small = static_cast<Coord>(n);
+        const Wide q = small == n ? Wide{FloorDiv(small, s_)} : FloorDiv(n, Wide{s_});
         x_ = a.x + static_cast<Coord>(q);
         r_ = static_cast<Coord>(n - q * s_);
         stepX_ = FloorDiv(2 * dx, s_);
@@ -62,9 +63,10 @@ public:
     }
 
 private:
-    static Coord FloorDiv(Coord n, Coord d)
+    // n / d rounded down, for d > 0.
+    template <class T> static T FloorDiv(T n, T d)
     {
-        const Coord q = n / d;
+        const T q = n / d;
         return q - (n % d < 0 ? 1 : 0);
     }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "draw/vector_words.h"
+
+#include <glowfield/color.h>
+
+#include <cstdint>
+#include <cstring>
+
+// The fast run of pixels behind draw::StoreRun (surface.h): the same words
+// in the same pixels, four at a time in vector stores, and a long run by the
+// fill of the file the build picks (store_long_*.cpp).
+namespace draw {
+
+// From this many pixels on a run goes to StoreLongRun.
+constexpr std::int64_t kLongRunFrom = 256;
+
+// A run of at least kLongRunFrom pixels: the C library's word fill where
+// the build found it to be the fastest (store_long_library.cpp), the vector
+// stores of StoreRunVectors on aligned words elsewhere (store_long_vector.cpp).
+void StoreLongRun(CColor* p, std::int64_t count, std::uint32_t word);
+
+#if GLOWFIELD_VECTOR_WORDS
+// count >= 4 pixels: four at a time, the last four over what the loop has
+// already stored rather than one by one.
+inline void StoreRunVectors(CColor* p, std::int64_t count, std::uint32_t word)
+{
+    const vec::Words v = vec::Splat(word);
+    CColor* const last = p + (count - vec::kWords);
+    for (; p < last; p += vec::kWords)
+        vec::Store(p, v);
+    vec::Store(last, v);
+}
+#endif
+
+inline void StoreRunFast(CColor* p, std::int64_t count, std::uint32_t word)
+{
+#if GLOWFIELD_VECTOR_WORDS
+    if (count >= vec::kWords) {
+        if (count >= kLongRunFrom)
+            StoreLongRun(p, count, word);
+        else
+            StoreRunVectors(p, count, word);
+        return;
+    }
+#endif
+    for (std::int64_t i = 0; i < count; ++i)
+        std::memcpy(static_cast<void*>(p + i), &word, sizeof word);
+}
+
+} // namespace draw
