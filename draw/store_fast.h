@@ -36,16 +36,32 @@ inline void StoreRunVectors(CColor* p, std::int64_t count, std::uint32_t word)
 inline void StoreRunFast(CColor* p, std::int64_t count, std::uint32_t word)
 {
 #if GLOWFIELD_VECTOR_WORDS
-    if (count >= vec::kWords) {
-        if (count >= kLongRunFrom)
-            StoreLongRun(p, count, word);
-        else
-            StoreRunVectors(p, count, word);
+    // Short runs, as a triangle's or a small circle's rows are, by a few
+    // stores that overlap rather than a loop whose count varies from one
+    // row to the next: one to three pixels by the first, middle and last,
+    // four to eight by the first four and the last four.
+    if (count < vec::kWords) {
+        if (count > 0) {
+            std::memcpy(static_cast<void*>(p), &word, sizeof word);
+            std::memcpy(static_cast<void*>(p + count / 2), &word, sizeof word);
+            std::memcpy(static_cast<void*>(p + count - 1), &word, sizeof word);
+        }
         return;
     }
-#endif
+    const vec::Words v = vec::Splat(word);
+    if (count <= 2 * vec::kWords) {
+        vec::Store(p, v);
+        vec::Store(p + count - vec::kWords, v);
+        return;
+    }
+    if (count >= kLongRunFrom)
+        StoreLongRun(p, count, word);
+    else
+        StoreRunVectors(p, count, word);
+#else
     for (std::int64_t i = 0; i < count; ++i)
         std::memcpy(static_cast<void*>(p + i), &word, sizeof word);
+#endif
 }
 
 } // namespace draw
