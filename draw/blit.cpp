@@ -54,8 +54,8 @@ const CColor* SourceRow(const CImage& image, const Blit& b, Coord j)
     return image.Pixels() + (b.sy + j) * image.Width() + b.sx;
 }
 
-void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
-          Coord sw, Coord sh)
+void Copy(const Surface target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy, Coord sw,
+          Coord sh)
 {
     const Blit b = ClipBlit(target, x, y, image, sx, sy, sw, sh);
     if (b.Empty())
@@ -63,9 +63,14 @@ void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx
     const auto bytes = static_cast<std::size_t>(b.w) * sizeof(CColor);
     if (target.pixels != image.Pixels()) {
         // Two buffers, which never overlap: the C library's copy of each row.
-        for (Coord j = 0; j < b.h; ++j)
-            std::memcpy(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j),
-                        bytes);
+        // The rows' starts are worked out before the first copy, as a copy
+        // could otherwise change the image's own fields for all the
+        // compiler knows, and they would be loaded again for every row.
+        CColor* to = target.At(b.x, b.y);
+        const CColor* from = SourceRow(image, b, 0);
+        const Coord sourceWidth = image.Width();
+        for (Coord j = 0; j < b.h; ++j, to += target.width, from += sourceWidth)
+            std::memcpy(static_cast<void*>(to), from, bytes);
         return;
     }
     // An image drawn into itself: rows go in the order that reads each
@@ -122,7 +127,7 @@ void draw::BlendRowPlain(CColor* dst, const CColor* src, Coord count)
 
 namespace {
 
-void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
+void Blend(const Surface target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
            Coord sw, Coord sh)
 {
     if (target.pixels != nullptr && target.pixels == image.Pixels()) {
@@ -135,9 +140,11 @@ void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord s
     const Blit b = ClipBlit(target, x, y, image, sx, sy, sw, sh);
     if (b.Empty())
         return;
-    for (Coord j = 0; j < b.h; ++j) {
-        draw::BlendRowFast(target.Row(b.y + j) + b.x, SourceRow(image, b, j), b.w);
-    }
+    CColor* to = target.At(b.x, b.y);
+    const CColor* from = SourceRow(image, b, 0);
+    const Coord sourceWidth = image.Width();
+    for (Coord j = 0; j < b.h; ++j, to += target.width, from += sourceWidth)
+        draw::BlendRowFast(to, from, b.w);
 }
 
 } // namespace
