@@ -64,17 +64,16 @@ inline bool Inside(Coord v, Coord size)
 }
 
 // One pixel's store: memcpy of the colour's 32-bit word, as SetPixel does,
-// which the compiler turns into vector stores for a run of pixels. The word
-// is passed by value: a copy that lives in a register cannot be aliased by
-// the pixel stores, so it is not reloaded after each of them.
+// which is one 32-bit store. The word is passed by value: a copy that lives in a register cannot be
+// aliased by the pixel stores, so it is not reloaded after each of them.
 inline void StoreWord(CColor* p, std::uint32_t word)
 {
     std::memcpy(static_cast<void*>(p), &word, sizeof word);
 }
 
 // count pixels from p to the right, each given the word as StoreWord gives
-// it; nothing when count <= 0. The plain loop, which StoreRun does: fast,
-// by the vector stores and the long fill of store_fast.h.
+// it; nothing when count <= 0. StoreRunPlain is the plain loop; StoreRun
+// stores the same by the vector stores and the long fill of store_fast.h.
 inline void StoreRunPlain(CColor* p, Coord count, std::uint32_t word)
 {
     for (Coord i = 0; i < count; ++i)
