@@ -61,25 +61,20 @@ void Copy(const Surface target, Coord x, Coord y, const CImage& image, Coord sx,
     if (b.Empty())
         return;
     const auto bytes = static_cast<std::size_t>(b.w) * sizeof(CColor);
-    if (target.pixels != image.Pixels()) {
-        // Two buffers, which never overlap: the C library's copy of each row.
-        // The rows' starts are worked out before the first copy, as a copy
-        // could otherwise change the image's own fields for all the
-        // compiler knows, and they would be loaded again for every row.
-        CColor* to = target.At(b.x, b.y);
-        const CColor* from = SourceRow(image, b, 0);
-        const Coord sourceWidth = image.Width();
-        for (Coord j = 0; j < b.h; ++j, to += target.width, from += sourceWidth)
-            std::memcpy(static_cast<void*>(to), from, bytes);
-        return;
-    }
-    // An image drawn into itself: rows go in the order that reads each
-    // before it is overwritten, and memmove takes care of each row.
-    const bool upward = b.y > b.sy;
-    for (Coord n = 0; n < b.h; ++n) {
-        const Coord j = upward ? b.h - 1 - n : n;
-        std::memmove(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j), bytes);
-    }
+    // The C library's copy of each row, from the top down. An image drawn
+    // into itself goes from the bottom up where that reads each row before
+    // it is overwritten, and memmove takes care of each row. (memcpy, for
+    // two buffers, measured no faster.) The rows' starts are worked out
+    // before the first copy: a copy could change the image's own fields for
+    // all the compiler knows, and they would be loaded again for every row.
+    const bool upward = target.pixels == image.Pixels() && b.y > b.sy;
+    const Coord first = upward ? b.h - 1 : 0;
+    const Coord targetStep = upward ? -target.width : target.width;
+    const Coord sourceStep = upward ? -Coord{image.Width()} : Coord{image.Width()};
+    CColor* to = target.At(b.x, b.y + first);
+    const CColor* from = SourceRow(image, b, first);
+    for (Coord n = 0; n < b.h; ++n, to += targetStep, from += sourceStep)
+        std::memmove(static_cast<void*>(to), from, bytes);
 }
 
 inline std::uint32_t Word(const CColor* p)

@@ -16,20 +16,30 @@ namespace draw {
 constexpr std::int64_t kLongRunFrom = 256;
 
 // A run of at least kLongRunFrom pixels: the C library's word fill where
-// the build found it to be the fastest (store_long_library.cpp), the vector
-// stores of StoreRunVectors on aligned words elsewhere (store_long_vector.cpp).
+// the build found it to be the fastest (store_long_library.cpp), the aligned
+// vector stores of StoreRunAligned elsewhere (store_long_vector.cpp).
 void StoreLongRun(CColor* p, std::int64_t count, std::uint32_t word);
 
 #if GLOWFIELD_VECTOR_WORDS
-// count >= 4 pixels: four at a time, the last four over what the loop has
-// already stored rather than one by one.
-inline void StoreRunVectors(CColor* p, std::int64_t count, std::uint32_t word)
+// count >= 8 pixels four at a time: the first four and the last four
+// unaligned, over what the stores between them store, and those on 16-byte
+// boundaries, so that none of them straddles two cache lines. Pixels that are not on 4-byte
+// boundaries never reach one, and are stored unaligned all the way.
+inline void StoreRunAligned(CColor* p, std::int64_t count, std::uint32_t word)
 {
     const vec::Words v = vec::Splat(word);
-    CColor* const last = p + (count - vec::kWords);
-    for (; p < last; p += vec::kWords)
-        vec::Store(p, v);
-    vec::Store(last, v);
+    vec::Store(p, v);
+    const auto misaligned = static_cast<std::int64_t>(
+        (reinterpret_cast<std::uintptr_t>(p) / sizeof(CColor)) % vec::kWords);
+    CColor* q = p + (vec::kWords - misaligned);
+    CColor* const end = p + count;
+    for (; end - q >= 2 * vec::kWords; q += 2 * vec::kWords) {
+        vec::Store(q, v);
+        vec::Store(q + vec::kWords, v);
+    }
+    if (end - q >= vec::kWords)
+        vec::Store(q, v);
+    vec::Store(end - vec::kWords, v);
 }
 #endif
 
@@ -57,7 +67,7 @@ inline void StoreRunFast(CColor* p, std::int64_t count, std::uint32_t word)
     if (count >= kLongRunFrom)
         StoreLongRun(p, count, word);
     else
-        StoreRunVectors(p, count, word);
+        StoreRunAligned(p, count, word);
 #else
     for (std::int64_t i = 0; i < count; ++i)
         std::memcpy(static_cast<void*>(p + i), &word, sizeof word);

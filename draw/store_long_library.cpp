@@ -17,7 +17,7 @@ void StoreLongRun(CColor* p, std::int64_t count, std::uint32_t word)
                      static_cast<std::size_t>(count));
         return;
     }
-    StoreRunVectors(p, count, word);
+    StoreRunAligned(p, count, word);
 }
 
 } // namespace draw
