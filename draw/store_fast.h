@@ -12,8 +12,10 @@
 // fill of the file the build picks (store_long_*.cpp).
 namespace draw {
 
-// From this many pixels on a run goes to StoreLongRun.
+// From this many pixels on a run goes to StoreLongRun; from kAlignedFrom
+// on, below that, its stores are aligned, which shorter runs do not repay.
 constexpr std::int64_t kLongRunFrom = 256;
+constexpr std::int64_t kAlignedFrom = 48;
 
 // A run of at least kLongRunFrom pixels: the C library's word fill where
 // the build found it to be the fastest (store_long_library.cpp), the aligned
@@ -21,6 +23,17 @@ constexpr std::int64_t kLongRunFrom = 256;
 void StoreLongRun(CColor* p, std::int64_t count, std::uint32_t word);
 
 #if GLOWFIELD_VECTOR_WORDS
+// count >= 4 pixels: four at a time, the last four over what the loop has
+// already stored rather than one by one.
+inline void StoreRunVectors(CColor* p, std::int64_t count, std::uint32_t word)
+{
+    const vec::Words v = vec::Splat(word);
+    CColor* const last = p + (count - vec::kWords);
+    for (; p < last; p += vec::kWords)
+        vec::Store(p, v);
+    vec::Store(last, v);
+}
+
 // count >= 8 pixels four at a time: the first four and the last four
 // unaligned, over what the stores between them store, and those on 16-byte
 // boundaries, so that none of them straddles two cache lines. Pixels that are not on 4-byte
@@ -66,8 +79,10 @@ inline void StoreRunFast(CColor* p, std::int64_t count, std::uint32_t word)
     }
     if (count >= kLongRunFrom)
         StoreLongRun(p, count, word);
-    else
+    else if (count >= kAlignedFrom)
         StoreRunAligned(p, count, word);
+    else
+        StoreRunVectors(p, count, word);
 #else
     for (std::int64_t i = 0; i < count; ++i)
         std::memcpy(static_cast<void*>(p + i), &word, sizeof word);

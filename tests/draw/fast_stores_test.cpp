@@ -55,8 +55,9 @@ std::vector<Coord> RunLengths()
     std::vector<Coord> lengths;
     for (Coord n = 0; n <= 40; ++n)
         lengths.push_back(n);
-    for (Coord n = draw::kLongRunFrom - 9; n <= draw::kLongRunFrom + 9; ++n)
-        lengths.push_back(n);
+    for (const Coord at : {draw::kAlignedFrom, draw::kLongRunFrom})
+        for (Coord n = at - 9; n <= at + 9; ++n)
+            lengths.push_back(n);
     for (Coord n : {100, 127, 128, 129, 600, 1023, 1024, 1025, 4099})
         lengths.push_back(n);
     return lengths;
