@@ -36,8 +36,9 @@ inline void StoreRunVectors(CColor* p, std::int64_t count, std::uint32_t word)
 
 // count >= 8 pixels four at a time: the first four and the last four
 // unaligned, over what the stores between them store, and those on 16-byte
-// boundaries, so that none of them straddles two cache lines. Pixels that are not on 4-byte
-// boundaries never reach one, and are stored unaligned all the way.
+// boundaries, so that none of them straddles two cache lines. Pixels that
+// are not on 4-byte boundaries never reach one, and are stored unaligned
+// all the way.
 inline void StoreRunAligned(CColor* p, std::int64_t count, std::uint32_t word)
 {
     const vec::Words v = vec::Splat(word);
