@@ -307,6 +307,10 @@ void RegisterAll()
         "FillTriangle/10000px",
         [c] { FillTriangle(c - 70, c - 70, c + 71, c - 40, c - 30, c + 71, kColour); }, true,
         "<= 1.5");
+    // Sides of about 10 pixels, where the set-up costs as much as the spans.
+    AddShape(
+        "FillTriangle/small 10px",
+        [c] { FillTriangle(c, c, c + 10, c + 1, c + 4, c + 10, kColour); }, true, "<= 2");
     AddShape(
         "DrawText/100chars", [] { DrawText(10, 10, HundredCharacters(), kColour); }, false, "<= 2",
         [] { glyphs::DrawPlain(draw::ScreenSurface(), 10, 10, HundredCharacters(), kWord); });

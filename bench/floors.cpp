@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cwchar>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define GLOWFIELD_FLOOR_X86 1
@@ -131,6 +133,14 @@ double SqrtFloor(SqrtWidth width, std::int64_t count)
 
 void FillFloor(std::uint32_t* words, std::int64_t count, std::uint32_t word)
 {
+#if defined(__GLIBC__)
+    // glibc's word fill picks the widest stores the CPU has at run time.
+    if constexpr (sizeof(wchar_t) == sizeof word) {
+        std::wmemset(reinterpret_cast<wchar_t*>(words), static_cast<wchar_t>(word),
+                     static_cast<std::size_t>(count));
+        return;
+    }
+#endif
     std::fill(words, words + count, word);
 }
 
@@ -146,6 +156,15 @@ void FillColumnFloor(std::uint32_t* first, std::int64_t count, std::int64_t stri
 {
     for (std::int64_t i = 0; i < count; ++i, first += stride)
         *first = word;
+}
+
+void FillColumnPairFloor(std::uint32_t* first, std::int64_t gap, std::int64_t count,
+                         std::int64_t stride, std::uint32_t word)
+{
+    for (std::int64_t i = 0; i < count; ++i, first += stride) {
+        first[0] = word;
+        first[gap] = word;
+    }
 }
 
 void StoreListFloor(std::uint32_t* words, const std::int64_t* at, std::int64_t count,

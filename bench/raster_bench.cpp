@@ -196,14 +196,13 @@ void FloorBox(std::uint32_t* words, Size size, const Shape& s, const std::vector
                   size.width, kWord);
 }
 
-// Two rows, and two columns between them.
+// Two rows, and the two columns between them in one pass down the rows.
 void FloorOutline(std::uint32_t* words, Size size, const Shape& s, const std::vector<std::int64_t>&)
 {
     const std::int64_t w = size.width;
     FillFloor(words + s.x0 + s.y0 * w, s.x1 - s.x0 + 1, kWord);
     FillFloor(words + s.x0 + s.y1 * w, s.x1 - s.x0 + 1, kWord);
-    FillColumnFloor(words + s.x0 + (s.y0 + 1) * w, s.y1 - s.y0 - 1, w, kWord);
-    FillColumnFloor(words + s.x1 + (s.y0 + 1) * w, s.y1 - s.y0 - 1, w, kWord);
+    FillColumnPairFloor(words + s.x0 + (s.y0 + 1) * w, s.x1 - s.x0, s.y1 - s.y0 - 1, w, kWord);
 }
 
 // A row or a column, from the smaller coordinate; for a clipped shape the

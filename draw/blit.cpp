@@ -3,6 +3,7 @@
 
 #include <glowfield/image.h>
 
+#include "draw/blit_rows.h"
 #include "draw/surface.h"
 
 #include <algorithm>
@@ -53,25 +54,29 @@ const CColor* SourceRow(const CImage& image, const Blit& b, Coord j)
     return image.Pixels() + (b.sy + j) * image.Width() + b.sx;
 }
 
-void Copy(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
-          Coord sw, Coord sh)
+void Copy(const Surface target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy, Coord sw,
+          Coord sh)
 {
     const Blit b = ClipBlit(target, x, y, image, sx, sy, sw, sh);
     if (b.Empty())
         return;
     const auto bytes = static_cast<std::size_t>(b.w) * sizeof(CColor);
-    // An image drawn into itself: rows go in the order that reads each
-    // before it is overwritten, and memmove takes care of each row.
+    // The C library's copy of each row, from the top down. An image drawn
+    // into itself goes from the bottom up where that reads each row before
+    // it is overwritten, and memmove takes care of each row. (memcpy, for
+    // two buffers, measured no faster.) The rows' starts are worked out
+    // before the first copy: a copy could change the image's own fields for
+    // all the compiler knows, and they would be loaded again for every row.
     const bool upward = target.pixels == image.Pixels() && b.y > b.sy;
-    for (Coord n = 0; n < b.h; ++n) {
-        const Coord j = upward ? b.h - 1 - n : n;
-        std::memmove(static_cast<void*>(target.Row(b.y + j) + b.x), SourceRow(image, b, j), bytes);
-    }
+    const Coord first = upward ? b.h - 1 : 0;
+    const Coord targetStep = upward ? -target.width : target.width;
+    const Coord sourceStep = upward ? -Coord{image.Width()} : Coord{image.Width()};
+    CColor* to = target.At(b.x, b.y + first);
+    const CColor* from = SourceRow(image, b, first);
+    for (Coord n = 0; n < b.h; ++n, to += targetStep, from += sourceStep)
+        std::memmove(static_cast<void*>(to), from, bytes);
 }
 
-// One row of the blend of the header, the alpha blending as if the source's
-// were 255. Pixel by pixel on whole words, the channel sums in 16 bits
-// (they stay below 65536), which the compiler turns into vector code.
 inline std::uint32_t Word(const CColor* p)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -93,7 +98,12 @@ inline void SetWord(CColor* p, std::uint32_t word)
 #endif
 }
 
-void BlendRow(CColor* dst, const CColor* src, Coord count)
+} // namespace
+
+// One row of the blend of the header, the alpha blending as if the source's
+// were 255. Pixel by pixel on whole words, the channel sums in 16 bits
+// (they stay below 65536). Blend stores the same bytes by BlendRowFast.
+void draw::BlendRowPlain(CColor* dst, const CColor* src, Coord count)
 {
     for (Coord i = 0; i < count; ++i) {
         const std::uint32_t s = Word(src + i);
@@ -110,7 +120,9 @@ void BlendRow(CColor* dst, const CColor* src, Coord count)
     }
 }
 
-void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
+namespace {
+
+void Blend(const Surface target, Coord x, Coord y, const CImage& image, Coord sx, Coord sy,
            Coord sw, Coord sh)
 {
     if (target.pixels != nullptr && target.pixels == image.Pixels()) {
@@ -123,9 +135,11 @@ void Blend(const Surface& target, Coord x, Coord y, const CImage& image, Coord s
     const Blit b = ClipBlit(target, x, y, image, sx, sy, sw, sh);
     if (b.Empty())
         return;
-    for (Coord j = 0; j < b.h; ++j) {
-        BlendRow(target.Row(b.y + j) + b.x, SourceRow(image, b, j), b.w);
-    }
+    CColor* to = target.At(b.x, b.y);
+    const CColor* from = SourceRow(image, b, 0);
+    const Coord sourceWidth = image.Width();
+    for (Coord j = 0; j < b.h; ++j, to += target.width, from += sourceWidth)
+        draw::BlendRowFast(to, from, b.w);
 }
 
 } // namespace

@@ -11,9 +11,7 @@ namespace {
 // Row y from cx - w to cx + w, all inside.
 inline void Row(const Surface& s, Coord cx, Coord y, Coord w, std::uint32_t word)
 {
-    CColor* p = s.Row(y) + cx - w;
-    for (Coord i = 0; i <= 2 * w; ++i)
-        draw::StoreWord(p + i, word);
+    draw::StoreRun(s.Row(y) + cx - w, 2 * w + 1, word);
 }
 
 } // namespace

@@ -105,8 +105,8 @@ template <class SurfaceOf>
 
 // The one place that picks how a line is stored. With both ends inside
 // there is nothing to clip: a short line is looked up in the table
-// (raster_line_short.h), a sloped one too short for the slices is walked
-// whole. Any other line goes to StoreClippedLine.
+// (raster_line_short.h), a row or column is one run, a sloped line too
+// short for the slices is walked whole. Any other line goes to StoreClippedLine.
 template <class SurfaceOf>
 inline void StoreLine(SurfaceOf surfaceOf, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                       std::int32_t y1, CColor colour)
@@ -123,9 +123,17 @@ inline void StoreLine(SurfaceOf surfaceOf, std::int32_t x0, std::int32_t y0, std
             raster::StoreShortLine(s, x0, y0, dx, dy, word);
             return;
         }
+        // A row or a column: one run from its left or top end.
+        if (dy == 0) {
+            draw::StoreRun(s.At(std::min(x0, x1), y0), std::abs(dx) + 1, word);
+            return;
+        }
+        if (dx == 0) {
+            draw::StoreStrided(s.At(x0, std::min(y0, y1)), std::abs(dy) + 1, s.width, word);
+            return;
+        }
         const std::int32_t major = std::max(std::abs(dx), std::abs(dy));
-        const std::int32_t minor = std::min(std::abs(dx), std::abs(dy));
-        if (minor != 0 && major + 1 < raster::kSlicesFromPixels) {
+        if (major + 1 < raster::kSlicesFromPixels) {
             StoreWalkedWhole(s, x0, y0, dx, dy, word);
             return;
         }
@@ -151,9 +159,11 @@ void StoreOutline(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32
     }
     const Coord rows = o.yLast - o.yFirst + 1;
     if (rows > 0) {
-        if (o.left)
+        if (o.left && o.right && x1 != x0)
+            draw::StoreColumnPair(s.At(x0, o.yFirst), Coord{x1} - x0, rows, s.width, word);
+        else if (o.left)
             draw::StoreStrided(s.At(x0, o.yFirst), rows, s.width, word);
-        if (o.right && (!o.left || x1 != x0))
+        else if (o.right)
             draw::StoreStrided(s.At(x1, o.yFirst), rows, s.width, word);
     }
 }

@@ -110,7 +110,7 @@ inline void StoreShortLine(const Surface& s, std::int32_t x0, std::int32_t y0, s
                            std::int32_t dy, std::uint32_t word)
 {
     const ShortLineSteps& steps = kShortLines[ShortLineIndex(dx, dy)];
-    const std::ptrdiff_t width = s.width;
+    const auto width = static_cast<std::ptrdiff_t>(s.width);
     const std::ptrdiff_t along = steps.alongX + steps.alongY * width;
     const std::ptrdiff_t across = steps.acrossX + steps.acrossY * width;
     std::ptrdiff_t at = x0 + y0 * width;

@@ -4,6 +4,8 @@
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
 
+#include "draw/store_fast.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -88,19 +90,25 @@ inline bool Inside(Coord v, Coord low, Coord high)
 }
 
 // One pixel's store: memcpy of the colour's 32-bit word, as SetPixel does,
-// which the compiler turns into vector stores for a run of pixels. The word
-// is passed by value: a copy that lives in a register cannot be aliased by
-// the pixel stores, so it is not reloaded after each of them.
+// which is one 32-bit store. The word is passed by value: a copy that lives in a register cannot be
+// aliased by the pixel stores, so it is not reloaded after each of them.
 inline void StoreWord(CColor* p, std::uint32_t word)
 {
     std::memcpy(static_cast<void*>(p), &word, sizeof word);
 }
 
-// count pixels from p to the right.
-inline void StoreRun(CColor* p, Coord count, std::uint32_t word)
+// count pixels from p to the right, each given the word as StoreWord gives
+// it; nothing when count <= 0. StoreRunPlain is the plain loop; StoreRun
+// stores the same by the vector stores and the long fill of store_fast.h.
+inline void StoreRunPlain(CColor* p, Coord count, std::uint32_t word)
 {
     for (Coord i = 0; i < count; ++i)
         StoreWord(p + i, word);
+}
+
+inline void StoreRun(CColor* p, Coord count, std::uint32_t word)
+{
+    StoreRunFast(p, count, word);
 }
 
 // count pixels from p, each `stride` pixels after the one before (a column,
@@ -118,14 +126,30 @@ inline void StoreStrided(CColor* p, Coord count, Coord stride, std::uint32_t wor
         StoreWord(p, word);
 }
 
+// Two columns `gap` pixels apart, count rows of them from p, in one pass
+// down the rows: each row's two stores fall close together.
+inline void StoreColumnPair(CColor* p, Coord gap, Coord count, Coord stride, std::uint32_t word)
+{
+    Coord i = 0;
+    for (; i + 2 <= count; i += 2, p += 2 * stride) {
+        StoreWord(p, word);
+        StoreWord(p + gap, word);
+        StoreWord(p + stride, word);
+        StoreWord(p + stride + gap, word);
+    }
+    if (i < count) {
+        StoreWord(p, word);
+        StoreWord(p + gap, word);
+    }
+}
+
 // Columns [first, last] of row y, clipped to the surface; y must be inside.
 inline void StoreSpan(const Surface& s, Coord y, Coord first, Coord last, std::uint32_t word)
 {
     first = ClipLow(first, s.left);
     last = ClipHigh(last, s.right);
-    CColor* row = s.Row(y);
-    for (Coord x = first; x <= last; ++x)
-        StoreWord(row + x, word);
+    if (first <= last)
+        StoreRun(s.Row(y) + first, last - first + 1, word);
 }
 
 } // namespace draw

@@ -16,8 +16,12 @@ namespace {
 using draw::Coord;
 using draw::Surface;
 
-// The products of the set-up reach 2^66: 128 bits keep them exact.
+// The products of the set-up reach 2^66: 128 bits keep them exact. A
+// triangle whose corners are all within kSmall of the origin, as nearly
+// every one is, keeps them below 2^63 and is worked out in 64 bits, at a
+// fraction of the cost.
 __extension__ typedef __int128 Wide;
+constexpr Coord kSmall = Coord{1} << 30;
 
 struct Point {
     Coord x;
@@ -30,22 +34,24 @@ struct Point {
 // and the pixels whose centre is at or right of xc start at
 // ceil(xc - 1/2) = a.x + ceil(M / S) with M = dx * (2 * (y - a.y) + 1) - dy
 // and S = 2 * dy. Row by row M grows by 2 * dx, so ceil(M / S) is kept as a
-// whole part and a remainder and only the set-up divides.
-class Edge {
+// whole part and a remainder and only the set-up divides. T holds M.
+template <class T> class Edge {
 public:
     Edge(Point a, Point b, Coord y) : s_(2 * (b.y - a.y))
     {
         const Coord dx = b.x - a.x;
         const Coord dy = b.y - a.y;
-        // ceil(M / S) = floor((M + S - 1) / S)
-        const Wide n = Wide{dx} * (2 * (y - a.y) + 1) - dy + s_ - 1;
-        Wide q = n / s_;
-        if (n % s_ < 0)
-            --q;
-        x_ = a.x + static_cast<Coord>(q);
-        r_ = static_cast<Coord>(n - q * s_);
         stepX_ = FloorDiv(2 * dx, s_);
         stepR_ = 2 * dx - stepX_ * s_;
+        if (y == a.y) {
+            StartAtTop(a.x, dy);
+            return;
+        }
+        // ceil(M / S) = floor((M + S - 1) / S)
+        const T n = T{dx} * (2 * (y - a.y) + 1) - dy + s_ - 1;
+        const T q = FloorDiv(n, T{s_});
+        x_ = a.x + static_cast<Coord>(q);
+        r_ = static_cast<Coord>(n - q * s_);
     }
 
     // The first column at or right of the edge on the current row.
@@ -62,9 +68,32 @@ public:
     }
 
 private:
-    static Coord FloorDiv(Coord n, Coord d)
+    // On the edge's own top row M + S - 1 = dx + dy - 1, and the step's
+    // division has already given dx = stepX * dy + rem, 0 <= rem < dy: with
+    // stepX = 2m, dx + dy - 1 = m * S + (rem + dy - 1); with stepX = 2m + 1,
+    // (m + 1) * S + (rem - 1), or m * S + (S - 1) when rem is 0. So an edge
+    // that starts there, as every edge of a triangle wholly inside does,
+    // needs no second division.
+    void StartAtTop(Coord ax, Coord dy)
     {
-        const Coord q = n / d;
+        const Coord rem = stepR_ / 2;
+        const Coord m = (stepX_ - (stepX_ & 1)) / 2;
+        if ((stepX_ & 1) == 0) {
+            x_ = ax + m;
+            r_ = rem + dy - 1;
+        } else if (rem > 0) {
+            x_ = ax + m + 1;
+            r_ = rem - 1;
+        } else {
+            x_ = ax + m;
+            r_ = s_ - 1;
+        }
+    }
+
+    // n / d rounded down, for d > 0.
+    template <class U> static U FloorDiv(U n, U d)
+    {
+        const U q = n / d;
         return q - (n % d < 0 ? 1 : 0);
     }
 
@@ -75,24 +104,63 @@ private:
     Coord stepR_ = 0;
 };
 
-// Rows [yTop, yBottom) between edges `left` and `right`, each edge running
-// over at least those rows. Pixels from the left edge's column up to, not
-// including, the right edge's: a centre on the left edge is in, one on the
-// right edge is out.
-void FillPart(const Surface& s, Point l0, Point l1, Point r0, Point r1, Coord yTop, Coord yBottom,
+// Rows [first, last] between edges `left` and `right`, both at row `first`
+// and running over at least those rows, which are inside the surface; each
+// edge ends at the row after them. Pixels from the left edge's column up to,
+// not including, the right edge's: a centre on the left edge is in, one on
+// the right edge is out. The loop walks copies of the edges and the
+// surface, which no pixel store can alias, so they stay in registers.
+template <class T>
+void FillRows(const Surface s, Edge<T>& leftEdge, Edge<T>& rightEdge, Coord first, Coord last,
               std::uint32_t word)
 {
-    const Coord first = draw::ClipLow(yTop, s.top);
-    const Coord last = draw::ClipHigh(yBottom - 1, s.bottom);
-    if (first > last)
-        return;
-    Edge left(l0, l1, first);
-    Edge right(r0, r1, first);
+    Edge<T> left = leftEdge;
+    Edge<T> right = rightEdge;
     for (Coord y = first; y <= last; ++y) {
         draw::StoreSpan(s, y, left.X(), right.X() - 1, word);
         left.NextRow();
         right.NextRow();
     }
+    leftEdge = left;
+    rightEdge = right;
+}
+
+// Corners sorted top to bottom: the rows down to b's between the long edge
+// a-c and a-b, then the rest between a-c and b-c. The long edge is set up
+// once and walks on from the one part into the other.
+template <class T> void FillSorted(const Surface& s, Point a, Point b, Point c, std::uint32_t word)
+{
+    // Which side of the long edge a-c the middle corner b lies on.
+    const T cross = T{b.x - a.x} * (c.y - a.y) - T{b.y - a.y} * (c.x - a.x);
+    if (cross == 0)
+        return;
+    const Coord top = draw::ClipLow(a.y, s.top);
+    const Coord middle = draw::ClipLow(b.y, s.top);
+    const Coord end = draw::ClipHigh(c.y - 1, s.bottom);
+    if (top > end)
+        return;
+    Edge<T> along(a, c, top);
+    const bool longOnLeft = cross > 0; // b to the right
+    if (middle > top) {
+        Edge<T> upper(a, b, top);
+        const Coord last = std::min(middle - 1, end);
+        if (longOnLeft)
+            FillRows(s, along, upper, top, last, word);
+        else
+            FillRows(s, upper, along, top, last, word);
+    }
+    if (middle > end)
+        return;
+    Edge<T> lower(b, c, middle);
+    if (longOnLeft)
+        FillRows(s, along, lower, middle, end, word);
+    else
+        FillRows(s, lower, along, middle, end, word);
+}
+
+bool Small(Point p)
+{
+    return p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
 }
 
 void Fill(const Surface& s, Point a, Point b, Point c, CColor colour)
@@ -109,18 +177,11 @@ void Fill(const Surface& s, Point a, Point b, Point c, CColor colour)
         std::swap(a, b);
     if (a.y == c.y)
         return;
-    // Which side of the long edge a-c the middle corner b lies on.
-    const Wide cross = Wide{b.x - a.x} * (c.y - a.y) - Wide{b.y - a.y} * (c.x - a.x);
-    if (cross == 0)
-        return;
     const std::uint32_t word = colour.Packed();
-    if (cross > 0) { // b to the right: the long edge is the left one
-        FillPart(s, a, c, a, b, a.y, b.y, word);
-        FillPart(s, a, c, b, c, b.y, c.y, word);
-    } else {
-        FillPart(s, a, b, a, c, a.y, b.y, word);
-        FillPart(s, b, c, a, c, b.y, c.y, word);
-    }
+    if (Small(a) && Small(b) && Small(c))
+        FillSorted<Coord>(s, a, b, c, word);
+    else
+        FillSorted<Wide>(s, a, b, c, word);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+// A long run of pixels in vector stores on 16-byte boundaries, for the
+// targets where the build knows no faster fill (store_fast.h).
+
+#include "draw/store_fast.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace draw {
+
+void StoreLongRun(CColor* p, std::int64_t count, std::uint32_t word)
+{
+#if GLOWFIELD_VECTOR_WORDS
+    StoreRunAligned(p, count, word);
+#else
+    for (std::int64_t i = 0; i < count; ++i)
+        std::memcpy(static_cast<void*>(p + i), &word, sizeof word);
+#endif
+}
+
+} // namespace draw
