@@ -92,7 +92,10 @@ inline bool EndsInside(const Surface& s, std::int32_t x0, std::int32_t y0, std::
     const auto w = static_cast<std::uint64_t>(std::max<Coord>(s.right - s.left, 0));
     const auto h = static_cast<std::uint64_t>(std::max<Coord>(s.bottom - s.top, 0));
     const auto u = [](Coord v, Coord low) { return static_cast<std::uint64_t>(v - low); };
-    return (u(x0, s.left) < w) & (u(y0, s.top) < h) & (u(x1, s.left) < w) & (u(y1, s.top) < h);
+    // All four compares, then one branch: the ints keep the & bitwise.
+    const int inside = int{u(x0, s.left) < w} & int{u(y0, s.top) < h} & int{u(x1, s.left) < w} &
+                       int{u(y1, s.top) < h};
+    return inside != 0;
 }
 
 // Whether the table holds the line by (dx, dy).

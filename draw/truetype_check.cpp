@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -258,7 +259,8 @@ private:
                 return bad;
             previous = e;
         }
-        const U64 points = U64{previous} + 1;
+        // At most 65536: small enough to count in a size_t anywhere.
+        const std::size_t points = std::size_t{previous} + 1;
         const U64 lastStart = contours > 1 ? U64{r_.U16(ends + 2 * U64(contours - 2))} + 1 : 0;
         U64 p = ends + 2 * U64(contours);
         const unsigned instructions = r_.U16(p);
@@ -269,7 +271,7 @@ private:
         std::vector<unsigned char> flags(points);
         unsigned repeat = 0;
         unsigned flag = 0;
-        for (U64 i = 0; i < points; ++i) {
+        for (std::size_t i = 0; i < points; ++i) {
             if (repeat == 0) {
                 if (p >= end)
                     return cut;
@@ -291,7 +293,7 @@ private:
             const unsigned shortBit = axis == 0 ? 2 : 4;
             const unsigned sameBit = axis == 0 ? 16 : 32;
             std::int32_t v = 0;
-            for (U64 i = 0; i < points; ++i) {
+            for (std::size_t i = 0; i < points; ++i) {
                 if ((flags[i] & shortBit) != 0) {
                     if (p >= end)
                         return cut;
