@@ -119,6 +119,9 @@ TEST(Replay, EventsArriveAtTheirFrames)
                                "5 wheel 0 -2\n"
                                "6 button down middle 3 4\n"
                                "7 key down B\n"
+                               "7 key down B repeat\n"
+                               "7 text \"b\"\n"
+                               "7 key down Backspace\n"
                                "8 focus lost\n"
                                "9 quit\n",
                                {});
@@ -134,13 +137,25 @@ TEST(Replay, EventsArriveAtTheirFrames)
     EXPECT_EQ(f[3].at("text"), "68c3a9");
     EXPECT_EQ(f[4].at("mouse"), "11,21"); // the press holds the position
     EXPECT_EQ(f[4].at("buttons"), "1");
+    // The list has them all, in order, each where it happened.
+    EXPECT_EQ(f[3].at("events"), "t68;tc3a9");
+    EXPECT_EQ(f[4].at("events"), "m@10,20;d1@11,21;m@30,30");
+    EXPECT_EQ(f[4].at("delta"), "30,30");
+    EXPECT_EQ(f[4].at("moved"), "1");
+    EXPECT_EQ(f[5].at("events"), "u1@11,21");
+    EXPECT_EQ(f[5].at("moved"), "0");
+    EXPECT_EQ(f[7].at("events"), "k5;k5r;t62;k42");
+    EXPECT_EQ(f[7].at("repeats"), "5x1");
+    EXPECT_EQ(f[7].at("held3"), "4");
+    // Focus loss lets go of the middle button held since frame 6.
+    EXPECT_EQ(f[8].at("held3"), "0");
     EXPECT_EQ(f[5].at("buttons"), "0");
     EXPECT_EQ(f[5].at("wheel"), "0,-2");
     EXPECT_EQ(f[6].at("wheel"), "0,0");
     EXPECT_EQ(f[6].at("middle"), "1");
     EXPECT_EQ(f[6].at("mouse"), "3,4");
-    EXPECT_EQ(f[7].at("pressed"), "5");
-    EXPECT_EQ(f[8].at("released"), "5");
+    EXPECT_EQ(f[7].at("pressed"), "5,42");
+    EXPECT_EQ(f[8].at("released"), "5,42");
     EXPECT_EQ(f[8].at("held"), "-");
     EXPECT_EQ(f[8].at("quit"), "0");
     EXPECT_EQ(f[9].at("quit"), "1");
