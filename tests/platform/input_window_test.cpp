@@ -341,4 +341,122 @@ TEST(RealInput, KeysTextWheelAndMiddleButton)
     ExpectCleanExit(w.Run().Close(kTimeout));
 }
 
+std::string Unhex(const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// Where `item` is in a comma-separated list, or -1.
+int IndexIn(const std::string& list, const std::string& item)
+{
+    std::istringstream in(list);
+    std::string part;
+    for (int i = 0; std::getline(in, part, ','); ++i)
+        if (part == item)
+            return i;
+    return -1;
+}
+
+// Typed text and Backspace that land in one frame (two frames a second, keys
+// sent without a delay) are applied in the order they were typed, either way
+// round; Backspace held past the repeat delay acts once for the press and
+// once for each repeat, while it counts as pressed once.
+TEST(RealInput, EditsWithinOneFrameInTheirOrderAndKeyRepeat)
+{
+    InputWindow w({"slow"});
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    const struct {
+        const char* what;
+        std::vector<std::string> keys;
+        const char* first; // in the frame's order
+        const char* second;
+        std::function<std::string(std::string)> edit;
+    } cases[] = {
+        {"d, then Backspace",
+         {"key", "--delay", "0", "d", "BackSpace"},
+         "t",
+         "k42",
+         [](std::string f) { return f; }},
+        {"Backspace, then e",
+         {"key", "--delay", "0", "BackSpace", "e"},
+         "k42",
+         "t",
+         [](std::string f) {
+             f.pop_back();
+             return f + "e";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A frame's end may fall between the two keys: then again, until
+        // both come in one frame.
+        bool together = false;
+        for (int attempt = 0; attempt < 5 && !together; ++attempt) {
+            const std::string before = Unhex(ReadLog(w.Log()).back().at("field"));
+            const std::vector<Line> lines = w.Drive(c.keys, [](const std::vector<Line>& l) {
+                return CountLines(l, "released", "42") > 0 &&
+                       CountLines(l, "released", "7") + CountLines(l, "released", "8") > 0;
+            });
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(Unhex(lines.back().at("field")), c.edit(before)) << Describe(lines);
+            for (const Line& line : lines) {
+                const int first = IndexIn(line.at("order"), c.first);
+                const int second = IndexIn(line.at("order"), c.second);
+                if (first >= 0 && second >= 0) {
+                    EXPECT_LT(first, second) << Describe(lines);
+                    together = true;
+                }
+            }
+        }
+        EXPECT_TRUE(together) << "the two keys never came in one frame";
+    }
+
+    const std::vector<Line> start = ReadLog(w.Log());
+    const std::string before = Unhex(start.back().at("field"));
+    const int repeatsBefore = std::stoi(start.back().at("repeats"));
+    const std::vector<Line> held =
+        w.Drive({"keydown", "BackSpace", "sleep", "1.5", "keyup", "BackSpace"},
+                [](const std::vector<Line>& l) { return CountLines(l, "released", "42") > 0; });
+    ASSERT_FALSE(held.empty());
+    const int sent = std::stoi(held.back().at("repeats")) - repeatsBefore;
+    int counted = 0;
+    for (const Line& line : held)
+        counted += std::stoi(line.at("rep"));
+    EXPECT_GT(sent, 0) << "the X server never repeated the key";
+    EXPECT_EQ(counted, sent) << Describe(held);
+    EXPECT_EQ(CountLines(held, "pressed", "42"), 1) << Describe(held);
+    const std::size_t gone = std::min(before.size(), static_cast<std::size_t>(1 + sent));
+    EXPECT_EQ(Unhex(held.back().at("field")), before.substr(0, before.size() - gone))
+        << Describe(held);
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// A button held while the window loses the focus is let go of then, as
+// ButtonHeld() and ButtonReleased() read it.
+TEST(RealInput, FocusLossWithAButtonHeldReleasesIt)
+{
+    InputWindow w;
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    w.Run().Xdotool({"mousemove", "--window", w.Window(), "40", "40"});
+    const auto down = w.Drive({"mousedown", "1"}, [](const std::vector<Line>& l) {
+        return !l.empty() && l.back().at("held3") == "1";
+    });
+    ASSERT_FALSE(down.empty());
+    ASSERT_EQ(down.back().at("held3"), "1") << Describe(down);
+    const std::string root = std::to_string(ScreenRootWindow(w.Run().X()));
+    const auto lost = w.Drive({"windowfocus", root}, [](const std::vector<Line>& l) {
+        return CountLines(l, "rel3", "1") > 0;
+    });
+    ASSERT_FALSE(lost.empty());
+    EXPECT_EQ(CountLines(lost, "rel3", "1"), 1) << Describe(lost);
+    EXPECT_EQ(lost.back().at("held3"), "0") << Describe(lost);
+    w.Run().Xdotool({"mouseup", "1"});
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
 } // namespace
