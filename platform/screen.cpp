@@ -4,7 +4,9 @@
 
 #include "platform/session.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <cstring>
 #include <new>
 
@@ -13,7 +15,8 @@ CScreen g_screen;
 // Nothing exists yet: no sizes, no handles, no buffer.
 CScreen::CScreen()
     : width(0), height(0), window(nullptr), renderer(nullptr), texture(nullptr), pixels(nullptr),
-      scale(1), resizable(false), integerScale(false)
+      scale(1), resizable(false), integerScale(false), picture(), outputWidth(0),
+      outputHeight(0), windowWidth(0), windowHeight(0)
 {
 }
 
@@ -74,14 +77,12 @@ void CScreen::Init(const char* title, std::int32_t w, std::int32_t h, std::int32
                                 width * scale, height * scale, flags);
     // No present-vsync: the frame loop runs unpaced.
     renderer = g_sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    integerScale = false;
-    if (Scaled()) {
-        // SDL2 maps the buffer onto the window, letterboxed, and the mouse
-        // events back into buffer pixels.
-        g_sdl.RenderSetLogicalSize(renderer, width, height);
-        g_sdl.RenderSetIntegerScale(renderer, true);
-        integerScale = true;
-    }
+    // Until the first Present() the picture is where the window's size
+    // puts it.
+    windowWidth = width * scale;
+    windowHeight = height * scale;
+    FitPicture(windowWidth, windowHeight);
+    integerScale = Scaled();
 }
 
 void CScreen::CreateBuffer()
@@ -131,9 +132,12 @@ void CScreen::Present()
     if (pixels != nullptr) {
         g_sdl.UpdateTexture(texture, nullptr, pixels,
                             width * static_cast<std::int32_t>(sizeof(CColor)));
-        if (Scaled())
+        if (Scaled()) {
             PrepareScaledTarget();
-        g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+            g_sdl.RenderCopy(renderer, texture, nullptr, &picture);
+        } else {
+            g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+        }
     }
     g_sdl.RenderPresent(renderer);
     session::Presented(pixels, width, height);
@@ -144,23 +148,84 @@ bool CScreen::Scaled() const
     return scale != 1 || resizable;
 }
 
-void CScreen::PrepareScaledTarget()
+void CScreen::FitPicture(std::int32_t outputW, std::int32_t outputH)
 {
-    // A whole scale where one fits; below that SDL2 would crop the picture,
-    // so it is shrunk to fit instead.
-    if (resizable) {
-        std::int32_t w = 0;
-        std::int32_t h = 0;
-        g_sdl.GetRendererOutputSize(renderer, &w, &h);
-        const bool fits = w >= width && h >= height;
-        if (fits != integerScale) {
-            g_sdl.RenderSetIntegerScale(renderer, fits);
-            integerScale = fits;
+    outputWidth = outputW;
+    outputHeight = outputH;
+    // The largest whole scale that fits; below scale 1 the picture is
+    // shrunk to fit, its aspect kept, rather than cropped.
+    const std::int32_t whole = std::min(outputW / width, outputH / height);
+    std::int64_t w = static_cast<std::int64_t>(width) * whole;
+    std::int64_t h = static_cast<std::int64_t>(height) * whole;
+    integerScale = whole >= 1;
+    if (!integerScale) {
+        if (static_cast<std::int64_t>(outputW) * height <=
+            static_cast<std::int64_t>(outputH) * width) {
+            w = outputW;
+            h = std::max<std::int64_t>(1, static_cast<std::int64_t>(outputW) * height / width);
+        } else {
+            h = outputH;
+            w = std::max<std::int64_t>(1, static_cast<std::int64_t>(outputH) * width / height);
         }
     }
+    picture.w = static_cast<int>(w);
+    picture.h = static_cast<int>(h);
+    picture.x = static_cast<int>((outputW - w) / 2);
+    picture.y = static_cast<int>((outputH - h) / 2);
+}
+
+void CScreen::PrepareScaledTarget()
+{
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    g_sdl.GetRendererOutputSize(renderer, &w, &h);
+    g_sdl.GetWindowSize(window, &windowWidth, &windowHeight);
+    // A window shrunk to nothing still gets a picture of one pixel, which
+    // no one sees.
+    FitPicture(std::max(w, 1), std::max(h, 1));
     // The bars around the picture, which the copy does not cover.
     g_sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
     g_sdl.RenderClear(renderer);
+}
+
+namespace {
+
+// Rounds toward minus infinity, for points left of or above the picture.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::int32_t Saturate(std::int64_t v)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+// Window point p along one axis: into output pixels (window points and
+// output pixels differ on high-density screens), from the picture's origin,
+// into buffer pixels, all in one exact quotient.
+std::int32_t ToBuffer(std::int32_t p, std::int32_t window, std::int32_t output, std::int32_t origin,
+                      std::int32_t shown, std::int32_t buffer)
+{
+    if (window < 1)
+        window = output;
+    const std::int64_t numerator =
+        (static_cast<std::int64_t>(p) * output - static_cast<std::int64_t>(origin) * window) *
+        buffer;
+    return Saturate(FloorDiv(numerator, static_cast<std::int64_t>(shown) * window));
+}
+
+} // namespace
+
+void CScreen::WindowToBuffer(std::int32_t& x, std::int32_t& y) const
+{
+    if (!Scaled() || picture.w < 1 || picture.h < 1)
+        return;
+    x = ToBuffer(x, windowWidth, outputWidth, picture.x, picture.w, width);
+    y = ToBuffer(y, windowHeight, outputHeight, picture.y, picture.h, height);
 }
 
 void CScreen::Shutdown()

@@ -140,18 +140,6 @@ void CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
         Fatal("CSDL::RenderCopy");
 }
 
-void CSDL::RenderSetLogicalSize(SDL_Renderer* renderer, std::int32_t w, std::int32_t h)
-{
-    if (SDL_RenderSetLogicalSize(renderer, w, h) != 0)
-        Fatal("CSDL::RenderSetLogicalSize");
-}
-
-void CSDL::RenderSetIntegerScale(SDL_Renderer* renderer, bool enable)
-{
-    if (SDL_RenderSetIntegerScale(renderer, enable ? SDL_TRUE : SDL_FALSE) != 0)
-        Fatal("CSDL::RenderSetIntegerScale");
-}
-
 void CSDL::GetRendererOutputSize(SDL_Renderer* renderer, std::int32_t* w, std::int32_t* h)
 {
     if (SDL_GetRendererOutputSize(renderer, w, h) != 0)
@@ -222,6 +210,11 @@ std::uint64_t CSDL::GetPerformanceCounter()
 std::uint64_t CSDL::GetPerformanceFrequency()
 {
     return SDL_GetPerformanceFrequency();
+}
+
+void CSDL::GetWindowSize(SDL_Window* window, std::int32_t* w, std::int32_t* h)
+{
+    SDL_GetWindowSize(window, w, h);
 }
 
 const char* CSDL::GetCurrentVideoDriver()

@@ -42,7 +42,8 @@ public:
     // kResizable the user may resize the window: the picture keeps its
     // aspect, centred between black bars, at the largest whole scale that
     // fits, or shrunk below the buffer's size when not even scale 1 fits.
-    // Scale 1 without kResizable is the plain Init above.
+    // Scale 1 without kResizable is the plain Init above. The mouse is
+    // mapped into the picture as WindowToBuffer says.
     void Init(const char* title, std::int32_t width, std::int32_t height, std::int32_t scale,
               std::uint32_t options = 0);
     void CreateBuffer();
@@ -74,10 +75,31 @@ public:
         return pixels[PixelIndex(x, y)];
     }
 
+    // The buffer pixel that the picture shows at window point (x, y), as
+    // g_input reports the mouse in a scaled or resized window: the floor of
+    // the exact quotient from the picture's own origin, so every buffer
+    // column covers the same number of window pixels (to within one where
+    // the picture is shrunk) and none is widened at an edge. Over the bars
+    // the result is not clamped: it is below 0 left of and above the picture
+    // and `width` or `height` or more right of and below it, so a point is
+    // over the picture exactly when 0 <= x < width and 0 <= y < height.
+    // The picture is where the latest Present() put it. Without a scale or
+    // kResizable, window and buffer pixels are the same and nothing changes.
+    void WindowToBuffer(std::int32_t& x, std::int32_t& y) const;
+
 private:
-    // Whether the window shows the buffer through SDL2's logical size.
+    // Where the scaled picture is, in the renderer's output pixels, and the
+    // sizes that turn window points into them.
+    SDL_Rect picture;
+    std::int32_t outputWidth;
+    std::int32_t outputHeight;
+    std::int32_t windowWidth;
+    std::int32_t windowHeight;
+
+    // Whether the window shows the buffer scaled into a picture of its own.
     bool Scaled() const;
     void PrepareScaledTarget();
+    void FitPicture(std::int32_t outputW, std::int32_t outputH);
 };
 
 extern CScreen g_screen;

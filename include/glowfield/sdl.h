@@ -25,8 +25,6 @@ public:
                     const SDL_Rect* dst);
     // For windows that show the frame buffer scaled up (CScreen::Init with a
     // scale or kResizable).
-    void RenderSetLogicalSize(SDL_Renderer* renderer, std::int32_t w, std::int32_t h);
-    void RenderSetIntegerScale(SDL_Renderer* renderer, bool enable);
     void GetRendererOutputSize(SDL_Renderer* renderer, std::int32_t* w, std::int32_t* h);
     void SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
 
@@ -40,6 +38,7 @@ public:
     void RenderPresent(SDL_Renderer* renderer);
     std::uint64_t GetPerformanceCounter();
     std::uint64_t GetPerformanceFrequency();
+    void GetWindowSize(SDL_Window* window, std::int32_t* w, std::int32_t* h);
     const char* GetCurrentVideoDriver();
     const char* GetHint(const char* name);
     bool IsTextInputActive();

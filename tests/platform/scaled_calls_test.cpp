@@ -98,21 +98,19 @@ TEST(ScaledCalls, EachKindOfWindow)
          {"scaled", "160", "120", "4"},
          kSetup +
              "SDL_CreateWindow Glowfield probe 536805376 536805376 640 480 4\n"
-             "SDL_CreateRenderer W -1 2\nSDL_RenderSetLogicalSize R 160 120\n"
-             "SDL_RenderSetIntegerScale R 1\nSDL_CreateTexture R 372645892 0 160 120\n"
+             "SDL_CreateRenderer W -1 2\nSDL_CreateTexture R 372645892 0 160 120\n"
              "SDL_SetTextureScaleMode T 0\nSDL_UpdateTexture T null P 640\n"
-             "SDL_SetRenderDrawColor R 0 0 0 255\nSDL_RenderClear R\n"
-             "SDL_RenderCopy R T null null\nSDL_RenderPresent R\n" +
+             "SDL_GetRendererOutputSize R\nSDL_SetRenderDrawColor R 0 0 0 255\n"
+             "SDL_RenderClear R\nSDL_RenderCopy R T null P\nSDL_RenderPresent R\n" +
              kEnd},
         {"resizable at scale 2: the output size asked every frame",
          {"resizable", "160", "120", "2"},
          kSetup +
              "SDL_CreateWindow Glowfield probe 536805376 536805376 320 240 36\n"
-             "SDL_CreateRenderer W -1 2\nSDL_RenderSetLogicalSize R 160 120\n"
-             "SDL_RenderSetIntegerScale R 1\nSDL_CreateTexture R 372645892 0 160 120\n"
+             "SDL_CreateRenderer W -1 2\nSDL_CreateTexture R 372645892 0 160 120\n"
              "SDL_SetTextureScaleMode T 0\nSDL_UpdateTexture T null P 640\n"
              "SDL_GetRendererOutputSize R\nSDL_SetRenderDrawColor R 0 0 0 255\n"
-             "SDL_RenderClear R\nSDL_RenderCopy R T null null\nSDL_RenderPresent R\n" +
+             "SDL_RenderClear R\nSDL_RenderCopy R T null P\nSDL_RenderPresent R\n" +
              kEnd},
     };
     for (const auto& t : cases) {
@@ -135,22 +133,17 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
         std::string fail;
         std::string line;
     } cases[] = {
-        {"logical size",
-         {"scaled", "160", "120", "4"},
-         "SDL_RenderSetLogicalSize",
-         "Error in CSDL::RenderSetLogicalSize : " + ShimFailureText("SDL_RenderSetLogicalSize") +
-             "\n"},
-        {"whole-number scale",
-         {"scaled", "160", "120", "4"},
-         "SDL_RenderSetIntegerScale",
-         "Error in CSDL::RenderSetIntegerScale : " + ShimFailureText("SDL_RenderSetIntegerScale") +
-             "\n"},
         {"sampling",
          {"scaled", "160", "120", "4", "buffer"},
          "SDL_SetTextureScaleMode",
          "Error in CSDL::SetTextureScaleMode : " + ShimFailureText("SDL_SetTextureScaleMode") +
              "\n"},
         {"output size",
+         {"scaled", "160", "120", "2", "buffer", "present"},
+         "SDL_GetRendererOutputSize",
+         "Error in CSDL::GetRendererOutputSize : " + ShimFailureText("SDL_GetRendererOutputSize") +
+             "\n"},
+        {"output size, resizable",
          {"resizable", "160", "120", "1", "buffer", "present"},
          "SDL_GetRendererOutputSize",
          "Error in CSDL::GetRendererOutputSize : " + ShimFailureText("SDL_GetRendererOutputSize") +
