@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -221,6 +222,96 @@ TEST(ScaledWindow, AResizedWindowKeepsTheAspectBetweenBars)
         },
         kTimeout);
     EXPECT_TRUE(small.accepted) << "picture at " << box;
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// At each window size, a line of window pixels across each edge of the
+// picture and into it: the pointer over a picture pixel reads the buffer
+// pixel the captured picture shows there (its red and green are its x and
+// y), exactly at a whole scale and to within one where it is shrunk; over a
+// bar it reads past the buffer's edge on that side.
+TEST(ScaledWindow, TheMouseReadsThePixelShownUnderIt)
+{
+    InputWindow w({"resizable"});
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    const WindowId window = w.Run().Window();
+    const struct {
+        int w, h;
+        int scale; // 0: shrunk
+        int left, top, shownW, shownH;
+    } sizes[] = {
+        {640, 480, 4, 0, 0, 640, 480},   {800, 480, 4, 80, 0, 640, 480},
+        {803, 501, 4, 81, 10, 640, 480}, {481, 361, 3, 0, 0, 480, 360},
+        {330, 400, 2, 5, 80, 320, 240},  {250, 120, 1, 45, 0, 160, 120},
+        {150, 100, 0, 8, 0, 133, 100},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        w.Run().Xdotool(
+            {"windowsize", std::to_string(window), std::to_string(size.w), std::to_string(size.h)});
+        const WindowCapture capture = WaitForWindowImage(
+            w.Run().X(), kTitle,
+            [&](const WindowImage& image) {
+                if (image.width != size.w || image.height != size.h)
+                    return false;
+                if (size.scale > 0)
+                    return ScaledDifferences(image, size.w, size.h, size.scale, size.left,
+                                             size.top) == "";
+                // Shrunk: the picture's corners where they belong.
+                return image.At(size.left, size.top) != 0 &&
+                       image.At(size.left - 1, size.top) == 0 &&
+                       image.At(size.left + size.shownW - 1, size.top + size.shownH - 1) != 0 &&
+                       image.At(size.left + size.shownW, size.top + size.shownH - 1) == 0;
+            },
+            kTimeout);
+        ASSERT_TRUE(capture.accepted && capture.image.has_value());
+        const WindowImage& image = *capture.image;
+        // Window points along the middle row and the middle column, across
+        // both edges of the picture.
+        std::vector<std::pair<int, int>> points;
+        const int midX = size.left + size.shownW / 2;
+        const int midY = size.top + size.shownH / 2;
+        const int reach = std::max(size.scale, 1) * 2 + 1;
+        for (int d = -3; d <= reach; ++d) {
+            points.push_back({size.left + d, midY});
+            points.push_back({size.left + size.shownW - 1 - d, midY});
+            points.push_back({midX, size.top + d});
+            points.push_back({midX, size.top + size.shownH - 1 - d});
+        }
+        for (const auto& [x, y] : points) {
+            if (x < 0 || y < 0 || x >= size.w || y >= size.h)
+                continue;
+            const std::string at = std::to_string(x) + "," + std::to_string(y);
+            const std::vector<Line> lines = w.Drive(
+                {"mousemove", "--window", std::to_string(window), std::to_string(x),
+                 std::to_string(y)},
+                [](const std::vector<Line>& l) {
+                    return !l.empty() && l.back().at("order").find('m') != std::string::npos;
+                });
+            ASSERT_FALSE(lines.empty()) << "no motion at " << at;
+            const std::string mouse = lines.back().at("mouse");
+            const int mx = std::stoi(mouse.substr(0, mouse.find(',')));
+            const int my = std::stoi(mouse.substr(mouse.find(',') + 1));
+            const std::uint32_t shown = image.At(x, y);
+            if (shown == 0) {
+                // A bar: past the edge on its own side.
+                const bool outside =
+                    (x < size.left && mx < 0) || (x >= size.left + size.shownW && mx >= kWidth) ||
+                    (y < size.top && my < 0) || (y >= size.top + size.shownH && my >= kHeight);
+                EXPECT_TRUE(outside) << "bar at " << at << " reads " << mouse;
+                continue;
+            }
+            const int bx = static_cast<int>(shown >> 16 & 0xFF);
+            const int by = static_cast<int>(shown >> 8 & 0xFF);
+            if (size.scale > 0) {
+                EXPECT_EQ(mouse, std::to_string(bx) + "," + std::to_string(by)) << "at " << at;
+            } else {
+                EXPECT_LE(std::abs(mx - bx), 1) << "at " << at << " reads " << mouse;
+                EXPECT_LE(std::abs(my - by), 1) << "at " << at << " reads " << mouse;
+                EXPECT_TRUE(mx >= 0 && mx < kWidth && my >= 0 && my < kHeight) << at;
+            }
+        }
+    }
     ExpectCleanExit(w.Run().Close(kTimeout));
 }
 
