@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <new>
 
 CScreen g_screen;
@@ -15,7 +15,7 @@ CScreen g_screen;
 // Nothing exists yet: no sizes, no handles, no buffer.
 CScreen::CScreen()
     : width(0), height(0), window(nullptr), renderer(nullptr), texture(nullptr), pixels(nullptr),
-      scale(1), resizable(false), integerScale(false), picture(), outputWidth(0),
+      scale(1), resizable(false), integerScale(false), fullscreen(false), picture(), outputWidth(0),
       outputHeight(0), windowWidth(0), windowHeight(0)
 {
 }
@@ -145,7 +145,56 @@ void CScreen::Present()
 
 bool CScreen::Scaled() const
 {
-    return scale != 1 || resizable;
+    return scale != 1 || resizable || fullscreen;
+}
+
+bool CScreen::SetFullscreen(bool on)
+{
+    if (window == nullptr)
+        return false;
+    if (on == fullscreen)
+        return true;
+    if (g_sdl.SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    fullscreen = on;
+    // A window at scale 1 is scaled from now on: blocks of whole pixels.
+    if (texture != nullptr)
+        g_sdl.SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return true;
+}
+
+bool CScreen::SetVSync(bool on)
+{
+    return renderer != nullptr && g_sdl.RenderSetVSync(renderer, on ? 1 : 0) == 0;
+}
+
+void CScreen::SetTitle(const char* title)
+{
+    if (window != nullptr)
+        g_sdl.SetWindowTitle(window, title);
+}
+
+bool CScreen::SetIcon(const CImage& icon)
+{
+    if (window == nullptr || icon.Width() < 1 || icon.Height() < 1 ||
+        icon.Width() > std::numeric_limits<std::int32_t>::max() / 4)
+        return false;
+    // SDL2 copies the pixels into an icon of its own; the surface only lends
+    // them, as the ARGB8888 words they are.
+    SDL_Surface* surface = g_sdl.CreateRGBSurfaceWithFormatFrom(
+        const_cast<CColor*>(icon.Pixels()), icon.Width(), icon.Height(), 32,
+        icon.Width() * static_cast<std::int32_t>(sizeof(CColor)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return false;
+    g_sdl.SetWindowIcon(window, surface);
+    g_sdl.FreeSurface(surface);
+    return true;
+}
+
+void CScreen::ShowCursor(bool shown)
+{
+    if (window != nullptr)
+        g_sdl.ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void CScreen::FitPicture(std::int32_t outputW, std::int32_t outputH)
@@ -199,23 +248,27 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 
 std::int32_t Saturate(std::int64_t v)
 {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Window point p along one axis: into output pixels (window points and
-// output pixels differ on high-density screens), from the picture's origin,
-// into buffer pixels, all in one exact quotient.
+// Window point p along one axis to the buffer pixel shown there: the centre
+// of the point, into output pixels (window points and output pixels differ
+// on high-density screens), from the picture's origin, into buffer pixels,
+// all in one exact quotient. At a whole scale this is the floor of
+// (p - origin) / scale; where the picture is shrunk, the pixel the renderer
+// samples there. Points beyond any screen are first brought within 2^24 of
+// it, which keeps them on their side and the products within 64 bits.
 std::int32_t ToBuffer(std::int32_t p, std::int32_t window, std::int32_t output, std::int32_t origin,
                       std::int32_t shown, std::int32_t buffer)
 {
+    constexpr std::int64_t kFar = std::int64_t{1} << 24;
     if (window < 1)
         window = output;
+    const std::int64_t point = std::clamp<std::int64_t>(p, -kFar, kFar);
     const std::int64_t numerator =
-        (static_cast<std::int64_t>(p) * output - static_cast<std::int64_t>(origin) * window) *
-        buffer;
-    return Saturate(FloorDiv(numerator, static_cast<std::int64_t>(shown) * window));
+        ((2 * point + 1) * output - 2 * static_cast<std::int64_t>(origin) * window) * buffer;
+    return Saturate(FloorDiv(numerator, 2 * static_cast<std::int64_t>(shown) * window));
 }
 
 } // namespace

@@ -39,6 +39,17 @@ public:
     std::uint64_t GetPerformanceCounter();
     std::uint64_t GetPerformanceFrequency();
     void GetWindowSize(SDL_Window* window, std::int32_t* w, std::int32_t* h);
+    // For the window's own settings (CScreen::SetFullscreen and the rest):
+    // a refusal is a result the caller reads, not a failure.
+    std::int32_t SetWindowFullscreen(SDL_Window* window, std::uint32_t flags);
+    std::int32_t RenderSetVSync(SDL_Renderer* renderer, std::int32_t vsync);
+    void SetWindowTitle(SDL_Window* window, const char* title);
+    SDL_Surface* CreateRGBSurfaceWithFormatFrom(void* pixels, std::int32_t w, std::int32_t h,
+                                                std::int32_t depth, std::int32_t pitch,
+                                                std::uint32_t format);
+    void SetWindowIcon(SDL_Window* window, SDL_Surface* icon);
+    void FreeSurface(SDL_Surface* surface);
+    std::int32_t ShowCursor(std::int32_t toggle);
     const char* GetCurrentVideoDriver();
     const char* GetHint(const char* name);
     bool IsTextInputActive();

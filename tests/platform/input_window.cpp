@@ -7,7 +7,10 @@
 //   order=<the frame's events: t text, k<key> a key down, r after it a
 //   repeat, d/u<bit> a button down/up, m a move> rep=<KeyRepeatCount, all keys>
 //   field=<hex of a text field edited by those events> held3=<ButtonHeld bits>
-//   rel3=<ButtonReleased bits>
+//   rel3=<ButtonReleased bits> fs=<the latest SetFullscreen's result><Fullscreen()>
+//   settings=<SetIcon's and SetVSync's results, after F10>
+// F11 turns fullscreen on and off; F10 sets an icon, a new title (with
+// " (icon)" after it), hides the cursor and turns vsync on.
 // The field starts as "abcdefghijklmnopqrstuvwxyz0123456789": characters go
 // in at its end, Backspace takes one back.
 // Usage: glowfield_input_window <log> <width> <height> <scale> [resizable] [slow]
@@ -83,6 +86,8 @@ int main(int argc, char* argv[])
             rate = 2;
     }
     std::string field = "abcdefghijklmnopqrstuvwxyz0123456789";
+    bool fullscreenSet = false;
+    std::string settings = "-";
 
     g_screen.Init("Glowfield input", width, height, scale, resizable ? CScreen::kResizable : 0);
     g_screen.CreateBuffer();
@@ -124,6 +129,15 @@ int main(int argc, char* argv[])
         }
         for (int k = 0; k < CInput::kKeyCount; ++k)
             repeats += g_input.KeyRepeatCount(k);
+        if (g_input.KeyPressed(CInput::kKeyF11))
+            fullscreenSet = g_screen.SetFullscreen(!g_screen.Fullscreen());
+        if (g_input.KeyPressed(CInput::kKeyF10)) {
+            const CImage icon(32, 32, CColor(255, 0, 0));
+            settings = std::string(g_screen.SetIcon(icon) ? "1" : "0") +
+                       (g_screen.SetVSync(true) ? "1" : "0");
+            g_screen.SetTitle("Glowfield input (icon)");
+            g_screen.ShowCursor(false);
+        }
         int held = 0;
         int let = 0;
         for (const std::uint8_t bit :
@@ -151,13 +165,14 @@ int main(int argc, char* argv[])
             log,
             "u=%ld held=%s pressed=%s released=%s codes=%s text=%s wheel=%d,%d "
             "middle=%d%d%d mouse=%d,%d repeats=%d order=%s rep=%d field=%s held3=%d "
-            "rel3=%d\n",
+            "rel3=%d fs=%d%d settings=%s\n",
             n, Keys(&CInput::KeyHeld).c_str(), pressed.c_str(), released.c_str(),
             codes.empty() ? "-" : codes.c_str(), hex.empty() ? "-" : hex.c_str(), g_input.WheelX(),
             g_input.WheelY(), g_input.ButtonHeld(CInput::kMiddleButton) ? 1 : 0,
             g_input.ButtonPressed(CInput::kMiddleButton) ? 1 : 0,
             g_input.ButtonReleased(CInput::kMiddleButton) ? 1 : 0, g_input.mouseX, g_input.mouseY,
-            g_repeats, order.empty() ? "-" : order.c_str(), repeats, Hex(field).c_str(), held, let);
+            g_repeats, order.empty() ? "-" : order.c_str(), repeats, Hex(field).c_str(), held, let,
+            fullscreenSet ? 1 : 0, g_screen.Fullscreen() ? 1 : 0, settings.c_str());
         std::fflush(log);
     }
     g_screen.Shutdown();

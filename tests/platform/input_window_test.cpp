@@ -315,6 +315,31 @@ TEST(ScaledWindow, TheMouseReadsThePixelShownUnderIt)
     ExpectCleanExit(w.Run().Close(kTimeout));
 }
 
+// The window's settings under X: a title, an icon, vsync, the cursor hidden.
+TEST(ScaledWindow, TitleIconVSyncAndCursor)
+{
+    InputWindow w;
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    const WindowId window = w.Run().Window();
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    const auto set = w.Drive({"key", "F10"}, [](const std::vector<Line>& l) {
+        return !l.empty() && l.back().at("settings") != "-";
+    });
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.back().at("settings").substr(0, 1), "1") << "no icon";
+    EXPECT_EQ(WindowTitle(w.Run().X(), window), "Glowfield input (icon)");
+    // Still drawn as before, under its new title.
+    EXPECT_EQ(w.Run().WaitForPicture(
+                  "Glowfield input (icon)",
+                  [](const WindowImage& image) {
+                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
+                                               0);
+                  },
+                  kTimeout),
+              "");
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
 // What one bit of input must leave in the log.
 struct Case {
     const char* what;
