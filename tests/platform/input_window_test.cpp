@@ -2,6 +2,7 @@
 // window on a private Xvfb, read back from what the program saw after each
 // Update(); and the scaled picture itself, captured from the X server.
 #include "tests/harness/files.h"
+#include "tests/harness/fullscreen_wm.h"
 #include "tests/harness/timeouts.h"
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -337,6 +339,47 @@ TEST(ScaledWindow, TitleIconVSyncAndCursor)
                   },
                   kTimeout),
               "");
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// Fullscreen and back, as X reports the window's size (a window manager of
+// the test's own answers the request, as a desktop's does): the buffer
+// shown at the largest whole scale that fits the 1024 x 768 screen (6),
+// centred, the mouse mapped into it; then the window as it was.
+TEST(ScaledWindow, FullscreenAndBack)
+{
+    InputWindow w;
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    const FullscreenWindowManager manager(w.Run().Xvfb().Display());
+    const WindowId window = w.Run().Window();
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    auto fullscreen = [](const char* want) {
+        return
+            [want](const std::vector<Line>& l) { return !l.empty() && l.back().at("fs") == want; };
+    };
+    const auto on = w.Drive({"key", "F11"}, fullscreen("11"));
+    ASSERT_FALSE(on.empty());
+    ASSERT_EQ(on.back().at("fs"), "11") << Describe(on);
+    ASSERT_EQ(w.WaitForScaledPicture(1024, 768, 6), "");
+    EXPECT_EQ(WindowSize(w.Run().X(), window), std::make_pair(1024, 768));
+    // (32 + 6 * 10 + 5, 24 + 6 * 20) is inside buffer pixel (10, 20); the
+    // bar left of the picture is left of the buffer.
+    for (const auto& [x, y, want] :
+         {std::make_tuple(97, 144, "10,20"), std::make_tuple(31, 144, "-1,20")}) {
+        const auto lines = w.Drive(
+            {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)},
+            [want = std::string(want)](const std::vector<Line>& l) {
+                return !l.empty() && l.back().at("mouse") == want;
+            });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().at("mouse"), want) << Describe(lines);
+    }
+
+    const auto off = w.Drive({"key", "F11"}, fullscreen("10"));
+    ASSERT_FALSE(off.empty());
+    ASSERT_EQ(off.back().at("fs"), "10") << Describe(off);
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    EXPECT_EQ(WindowSize(w.Run().X(), window), std::make_pair(kWidth * kScale, kHeight * kScale));
     ExpectCleanExit(w.Run().Close(kTimeout));
 }
 
