@@ -161,6 +161,30 @@ TEST(Replay, EventsArriveAtTheirFrames)
     EXPECT_EQ(f[9].at("quit"), "1");
 }
 
+// A flood the system's queue could not even hold, 100,000 events in one
+// frame: the list keeps the first ones and says no more, the text its
+// bound, the moves far outside go through, and the game goes on.
+TEST(Replay, AFloodOfEventsInOneFrame)
+{
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < 100000; ++i)
+        script += i % 4 == 3 ? "1 motion -2000000000 2000000000\n" : "1 text \"x\"\n";
+    script += "2 key down A\n";
+    const ProbeRun run = Probe(dir, script, {});
+    ExpectExit(run, 0);
+    ASSERT_GE(run.frames.size(), 3u) << run.result.err;
+    const std::string& events = run.frames[1].at("events");
+    EXPECT_EQ(std::count(events.begin(), events.end(), ';') + 1, 1024);
+    EXPECT_EQ(events.substr(0, 16), "t78;t78;t78;m@-2");
+    std::string bound;
+    for (int i = 0; i < 255; ++i)
+        bound += "78";
+    EXPECT_EQ(run.frames[1].at("text"), bound);
+    EXPECT_EQ(run.frames[1].at("mouse"), "-2000000000,2000000000");
+    EXPECT_EQ(run.frames[2].at("events"), "k4");
+}
+
 std::string HexFloat(float value)
 {
     char text[64];
