@@ -29,13 +29,14 @@ public:
     std::uint8_t buttons;  // left and right held down now
     std::uint8_t pressed;  // left and right that went down during the latest Update()
     std::uint8_t released; // left and right that went up during the latest Update()
-    // The pointer in frame-buffer pixels, as SDL2 reports it, not clamped:
-    // 0 <= mouseX < g_screen.width and 0 <= mouseY < g_screen.height only
-    // while it is over the picture. Over the black bars of a scaled or
-    // resized window, or dragged past the window's edge with a button held,
-    // either may be negative or past the last pixel, and an event the
-    // program pushes itself passes any value through. Check it before using
-    // it as an index.
+    // The pointer in frame-buffer pixels (in a scaled or resized window, the
+    // pixel the picture shows under it: CScreen::WindowToBuffer), not
+    // clamped: 0 <= mouseX < g_screen.width and 0 <= mouseY <
+    // g_screen.height exactly while it is over the picture. Over the black
+    // bars, or dragged past the window's edge with a button held, it reads
+    // past the buffer's edge on that side (negative left and above, width or
+    // height and more right and below); an event the program pushes itself
+    // may hold any value. Check it before using it as an index.
     std::int32_t mouseX;
     std::int32_t mouseY;
     bool quit;                // set by the first quit request, never cleared
