@@ -171,6 +171,43 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
     }
 }
 
+// Fullscreen and vsync refused are results, not the end: nothing is
+// printed but the results, the window stays as it was, and the program
+// goes on to present and shut down with status 0.
+TEST(ScaledCalls, RefusedSettingsAreResults)
+{
+    const struct {
+        const char* what;
+        std::string fail;
+        std::vector<std::string> commands;
+        std::string out;
+    } cases[] = {
+        {"fullscreen refused",
+         "SDL_SetWindowFullscreen",
+         {"scaled", "160", "120", "2", "buffer", "fullscreen", "1", "present", "shutdown"},
+         "fullscreen 0 0\n"},
+        {"fullscreen, then leaving it refused",
+         "SDL_SetWindowFullscreen:2",
+         {"scaled", "160", "120", "2", "buffer", "fullscreen", "1", "fullscreen", "0", "present",
+          "shutdown"},
+         "fullscreen 1 1\nfullscreen 0 1\n"},
+        {"vsync refused",
+         "SDL_RenderSetVSync",
+         {"screen", "vsync", "1", "present", "shutdown"},
+         "vsync 0\n"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        const ProbeRun run = RunProbe(t.commands, {{"GLOWFIELD_SHIM_FAIL", t.fail}});
+        ASSERT_TRUE(run.result.exited) << run.result.Describe();
+        EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+        EXPECT_EQ(run.result.out, t.out);
+        const std::string calls = Calls(run.calls);
+        EXPECT_NE(calls.find("SDL_RenderPresent"), std::string::npos) << calls;
+        EXPECT_NE(calls.find("SDL_Quit"), std::string::npos) << calls;
+    }
+}
+
 // Window sizes at the limit open; one past it, or a side below 1, end with
 // the one line and a reason before any SDL2 call.
 TEST(ScaledCalls, WindowSizesAtTheLimitAndOnePast)
