@@ -102,31 +102,41 @@ int main(int argc, char* argv[])
     bool running = false;
     int rate = 3;
     int frame = 0; // frames since the last generation
-    int lastX = 0; // where the pointer was in the previous frame
+    int lastX = 0; // where the pointer was at the latest event
     int lastY = 0;
+    std::uint8_t held = 0; // the buttons down since their press
 
     while (!g_input.QuitRequested() && !g_input.KeyPressed(CInput::kKeyEscape)) {
-        // Cells along the pointer's path since the last frame, so a fast
-        // stroke leaves no gaps; a fresh press starts at the pointer, and as
-        // a line between two equal points is empty, the pointer's own cell
-        // is set by itself. A click may go down and up within one frame: it
-        // counts as well.
-        const bool draw =
-            g_input.ButtonHeld(CInput::kLeftButton) || g_input.ButtonPressed(CInput::kLeftButton);
-        const bool erase =
-            g_input.ButtonHeld(CInput::kRightButton) || g_input.ButtonPressed(CInput::kRightButton);
-        if (g_input.ButtonPressed(CInput::kLeftButton | CInput::kRightButton)) {
-            lastX = g_input.mouseX;
-            lastY = g_input.mouseY;
+        // Cells along the pointer's path, event by event, so a fast stroke
+        // leaves no gaps and ends where the button went up; a press sets the
+        // cell under it (a line between two equal points is empty, so the
+        // pointer's own cell is set by itself). A click may go down and up
+        // within one frame: it counts as well. The left button draws, the
+        // right one erases; with both down the left one wins.
+        for (const CInput::Event& e : g_input.Events()) {
+            if (e.type != CInput::Event::kMotion && e.type != CInput::Event::kButtonDown &&
+                e.type != CInput::Event::kButtonUp)
+                continue;
+            if (e.type == CInput::Event::kButtonDown) {
+                held |= e.button;
+                lastX = e.x;
+                lastY = e.y;
+            }
+            const bool draw = (held & CInput::kLeftButton) != 0;
+            if (draw || (held & CInput::kRightButton) != 0) {
+                const CColor cell = draw ? kLive : kDead;
+                DrawLine(board.Cells(), lastX, lastY, e.x, e.y, cell);
+                FillRect(board.Cells(), e.x, e.y, e.x + 1, e.y + 1, cell);
+            }
+            if (e.type == CInput::Event::kButtonUp)
+                held &= static_cast<std::uint8_t>(~e.button);
+            lastX = e.x;
+            lastY = e.y;
         }
-        if (draw || erase) {
-            const CColor cell = draw ? kLive : kDead;
-            DrawLine(board.Cells(), lastX, lastY, g_input.mouseX, g_input.mouseY, cell);
-            FillRect(board.Cells(), g_input.mouseX, g_input.mouseY, g_input.mouseX + 1,
-                     g_input.mouseY + 1, cell);
-        }
-        lastX = g_input.mouseX;
-        lastY = g_input.mouseY;
+        // Buttons let go of while the window lost the focus stop drawing.
+        for (const std::uint8_t bit : {CInput::kLeftButton, CInput::kRightButton})
+            if (!g_input.ButtonHeld(bit))
+                held &= static_cast<std::uint8_t>(~bit);
 
         if (g_input.KeyPressed(CInput::kKeySpace)) {
             running = !running;

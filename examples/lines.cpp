@@ -36,17 +36,23 @@ int main(int /*argc*/, char* /*argv*/[])
     while (!g_input.QuitRequested()) {
         g_input.StartTimer();
 
-        if (g_input.pressed & CInput::kLeftButton) {
-            dragging = true;
-            startX = g_input.mouseX;
-            startY = g_input.mouseY;
+        // The frame's presses and releases in order, each where it happened:
+        // a line ends where the button went up, whatever came after.
+        for (const CInput::Event& e : g_input.Events()) {
+            if (e.type == CInput::Event::kButtonDown && e.button == CInput::kLeftButton) {
+                dragging = true;
+                startX = e.x;
+                startY = e.y;
+            }
+            if (e.type == CInput::Event::kButtonUp && e.button == CInput::kLeftButton && dragging) {
+                lines.push_back({startX, startY, e.x, e.y});
+                dragging = false;
+            }
+            if (e.type == CInput::Event::kButtonDown && e.button == CInput::kRightButton)
+                lines.clear();
         }
-        if (dragging && (g_input.released & CInput::kLeftButton)) {
-            lines.push_back({startX, startY, g_input.mouseX, g_input.mouseY});
-            dragging = false;
-        }
-        if (g_input.pressed & CInput::kRightButton)
-            lines.clear();
+        // Let go of while the window lost the focus: no line.
+        dragging = dragging && g_input.ButtonHeld(CInput::kLeftButton);
 
         g_screen.Clear(kBackground);
         DrawRect(0, 0, kWidth - 1, kHeight - 1, kBorder);

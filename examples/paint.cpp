@@ -213,81 +213,101 @@ int main(int argc, char* argv[])
     bool typing = false;
     Point caret = {0, 0};
     std::string typed; // not yet on the canvas
-    bool pointerSeen = false;
+    Point pointer = {0, 0};
+    bool pointerSeen = false; // until it first moves, the pointer is nowhere
 
     bool running = true;
     while (running && !g_input.QuitRequested()) {
-        const Point pointer = {g_input.mouseX, g_input.mouseY};
-        const bool onCanvas = pointer.y >= 0 && pointer.y < kCanvasHeight;
         const CColor colour = kPalette[colourIndex];
-        // CInput does not say whether the pointer is over the window; until
-        // it first moves, it is nowhere.
-        pointerSeen = pointerSeen || pointer.x != 0 || pointer.y != 0;
 
         auto finishTyping = [&]() {
             DrawText(canvas, caret.x, caret.y, typed.c_str(), colour);
             typed.clear();
         };
 
-        // The mouse first: a shape let go of in the frame that picks another
-        // tool is still drawn.
-        const bool pressed = g_input.ButtonPressed(CInput::kLeftButton) && onCanvas;
-        const bool released = g_input.ButtonReleased(CInput::kLeftButton);
-        if (g_input.ButtonPressed(CInput::kRightButton))
-            corners.clear();
-        switch (tool) {
-        case Tool::kBrush:
-            if (pressed) {
-                painting = true;
-                last = pointer;
+        // Keys typed into text this frame are not tools (nor is the Escape
+        // that ends the typing the end of the program).
+        bool keysWereText = typing;
+        // What happened since the last frame, in the order it happened: a
+        // stroke ends where the button went up, however far the pointer went
+        // after that, and text is edited as it was typed. The mouse comes
+        // before the tool keys below, so a shape let go of in the frame that
+        // picks another tool is still drawn.
+        for (const CInput::Event& e : g_input.Events()) {
+            const bool left = e.button == CInput::kLeftButton;
+            if (e.type == CInput::Event::kMotion || e.type == CInput::Event::kButtonDown ||
+                e.type == CInput::Event::kButtonUp) {
+                pointer = {e.x, e.y};
+                pointerSeen = true;
             }
-            if (painting) {
-                Stroke(canvas, last, pointer, size, colour);
-                last = pointer;
-                painting = g_input.ButtonHeld(CInput::kLeftButton);
-            }
-            break;
-        case Tool::kLine:
-        case Tool::kRectangle:
-            if (pressed)
-                corners = {pointer};
-            if (released && !corners.empty()) {
-                DrawShape(canvas, tool, corners, pointer, size, colour);
+            const bool onCanvas = pointer.y >= 0 && pointer.y < kCanvasHeight;
+            if (e.type == CInput::Event::kButtonDown && e.button == CInput::kRightButton)
                 corners.clear();
+            const bool pressed = e.type == CInput::Event::kButtonDown && left && onCanvas;
+            const bool released = e.type == CInput::Event::kButtonUp && left;
+            switch (tool) {
+            case Tool::kBrush:
+                if (pressed) {
+                    painting = true;
+                    last = pointer;
+                }
+                if (painting && e.type != CInput::Event::kKeyDown &&
+                    e.type != CInput::Event::kText) {
+                    Stroke(canvas, last, pointer, size, colour);
+                    last = pointer;
+                }
+                if (released)
+                    painting = false;
+                break;
+            case Tool::kLine:
+            case Tool::kRectangle:
+                if (pressed)
+                    corners = {pointer};
+                if (released && !corners.empty()) {
+                    DrawShape(canvas, tool, corners, pointer, size, colour);
+                    corners.clear();
+                }
+                break;
+            case Tool::kTriangle:
+                if (pressed && corners.size() == 2) {
+                    DrawShape(canvas, tool, corners, pointer, size, colour);
+                    corners.clear();
+                } else if (pressed) {
+                    corners.push_back(pointer);
+                }
+                break;
+            case Tool::kText:
+                if (pressed) {
+                    if (typing)
+                        finishTyping();
+                    typing = true;
+                    caret = pointer;
+                }
+                break;
             }
-            break;
-        case Tool::kTriangle:
-            if (pressed && corners.size() == 2) {
-                DrawShape(canvas, tool, corners, pointer, size, colour);
-                corners.clear();
-            } else if (pressed) {
-                corners.push_back(pointer);
-            }
-            break;
-        case Tool::kText:
-            if (pressed) {
-                if (typing)
-                    finishTyping();
-                typing = true;
-                caret = pointer;
-            }
-            break;
-        }
-
-        // The keys. While text is typed, they are text.
-        if (typing) {
-            typed += g_input.TextTyped();
-            for (int n = g_input.KeyPressCount(CInput::kKeyBackspace); n > 0; --n)
+            // While text is typed, the keys are text; Backspace and Return
+            // act again as the OS repeats them.
+            if (!typing)
+                continue;
+            keysWereText = true;
+            if (e.type == CInput::Event::kText) {
+                typed += e.text;
+            } else if (e.type == CInput::Event::kKeyDown && e.key == CInput::kKeyBackspace) {
                 TakeBackCharacter(typed);
-            if (g_input.KeyPressed(CInput::kKeyReturn)) {
+            } else if (e.type == CInput::Event::kKeyDown && e.key == CInput::kKeyReturn) {
                 finishTyping();
                 caret.y += kTextLineHeight;
-            }
-            if (g_input.KeyPressed(CInput::kKeyEscape)) {
+            } else if (e.type == CInput::Event::kKeyDown && e.key == CInput::kKeyEscape &&
+                       !e.repeat) {
                 finishTyping();
                 typing = false;
             }
-        } else {
+        }
+        // A button let go of while the window lost the focus ends the stroke.
+        painting = painting && g_input.ButtonHeld(CInput::kLeftButton);
+        const bool onCanvas = pointer.y >= 0 && pointer.y < kCanvasHeight;
+
+        if (!keysWereText) {
             if (g_input.KeyPressed(CInput::kKeyEscape))
                 running = false;
             const Tool before = tool;

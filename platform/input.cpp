@@ -15,9 +15,10 @@ CInput g_input;
 // instance starts as the global one does.
 CInput::CInput()
     : buttons(0), pressed(0), released(0), mouseX(0), mouseY(0), quit(false), timerStart(0),
-      extraButtons(0), extraPressed(0), extraReleased(0), wheelX(0), wheelY(0), keysHeld(),
-      keysPressed(), keysReleased(), keyPresses(), keyCodes(), text(), textLength(0),
-      textStarted(false), clock()
+      buttonsHeld(0), buttonsPressed(0), buttonsReleased(0), pointerX(0), pointerY(0), deltaX(0),
+      deltaY(0), moved(false), wheelX(0), wheelY(0), keysHeld(), keysPressed(), keysReleased(),
+      keyPresses(), keyRepeats(), keyCodes(), text(), textLength(0), textStarted(false), events(),
+      eventCount(0), eventsDropped(false), clock()
 {
 }
 
@@ -35,9 +36,20 @@ std::uint8_t ButtonBit(std::uint8_t button)
     }
 }
 
-std::uint8_t ExtraButtonBit(std::uint8_t button)
+// Any of the three buttons the members read.
+std::uint8_t AnyButtonBit(std::uint8_t button)
 {
-    return button == SDL_BUTTON_MIDDLE ? CInput::kMiddleButton : 0;
+    return button == SDL_BUTTON_MIDDLE ? CInput::kMiddleButton : ButtonBit(button);
+}
+
+std::int32_t Difference(std::int32_t to, std::int32_t from)
+{
+    const std::int64_t d = static_cast<std::int64_t>(to) - from;
+    if (d > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (d < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(d);
 }
 
 // Wheel steps add up within a frame; a flood of huge pushed values stops at
@@ -60,8 +72,14 @@ void CInput::Update()
 {
     pressed = 0;
     released = 0;
-    extraPressed = 0;
-    extraReleased = 0;
+    buttonsPressed = 0;
+    buttonsReleased = 0;
+    const std::int32_t startX = pointerX;
+    const std::int32_t startY = pointerY;
+    moved = false;
+    eventCount = 0;
+    eventsDropped = false;
+    std::memset(keyRepeats, 0, sizeof keyRepeats);
     wheelX = 0;
     wheelY = 0;
     std::memset(keysPressed, 0, sizeof keysPressed);
@@ -85,20 +103,22 @@ void CInput::Update()
             const std::uint8_t bit = ButtonBit(event.button.button);
             pressed |= bit;
             buttons |= bit;
-            const std::uint8_t extra = ExtraButtonBit(event.button.button);
-            extraPressed |= extra;
-            extraButtons |= extra;
+            const std::uint8_t any = AnyButtonBit(event.button.button);
+            buttonsPressed |= any;
+            buttonsHeld |= any;
             mouseX = event.button.x;
             mouseY = event.button.y;
+            AddButton(Event::kButtonDown, any, event.button.x, event.button.y);
             break;
         }
         case SDL_MOUSEBUTTONUP: {
             const std::uint8_t bit = ButtonBit(event.button.button);
             released |= bit;
             buttons &= static_cast<std::uint8_t>(~bit);
-            const std::uint8_t extra = ExtraButtonBit(event.button.button);
-            extraReleased |= extra;
-            extraButtons &= static_cast<std::uint8_t>(~extra);
+            const std::uint8_t any = AnyButtonBit(event.button.button);
+            buttonsReleased |= any;
+            buttonsHeld &= static_cast<std::uint8_t>(~any);
+            AddButton(Event::kButtonUp, any, event.button.x, event.button.y);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -107,6 +127,14 @@ void CInput::Update()
             if (pressed == 0) {
                 mouseX = event.motion.x;
                 mouseY = event.motion.y;
+            }
+            if (event.motion.x != pointerX || event.motion.y != pointerY)
+                moved = true;
+            pointerX = event.motion.x;
+            pointerY = event.motion.y;
+            if (Event* e = AddEvent(Event::kMotion)) {
+                e->x = pointerX;
+                e->y = pointerY;
             }
             break;
         case SDL_MOUSEWHEEL: {
@@ -144,13 +172,20 @@ void CInput::Update()
                 keysPressed[k / 64] |= bit;
                 if (keyPresses[k] < 255)
                     ++keyPresses[k];
+            } else if (keyRepeats[k] < 255) {
+                ++keyRepeats[k];
             }
             keysHeld[k / 64] |= bit;
+            if (Event* e = AddEvent(Event::kKeyDown)) {
+                e->key = key;
+                e->repeat = event.key.repeat != 0;
+            }
             break;
         }
         case SDL_TEXTINPUT:
             textLength = AppendUtf8(text, textLength, kTextCapacity, event.text.text,
                                     sizeof event.text.text, textFull);
+            AddText(event.text.text, sizeof event.text.text);
             break;
         case SDL_WINDOWEVENT:
             // Keys released while another window has the keyboard are never
@@ -160,12 +195,62 @@ void CInput::Update()
                     keysReleased[w] |= keysHeld[w];
                     keysHeld[w] = 0;
                 }
+                // Nor are buttons released there; the fields keep their
+                // own rule, the members see the release.
+                buttonsReleased |= buttonsHeld;
+                buttonsHeld = 0;
             }
             break;
         default:
             g_gamepads.HandleEvent(event);
             break;
         }
+    }
+    deltaX = Difference(pointerX, startX);
+    deltaY = Difference(pointerY, startY);
+}
+
+CInput::Event* CInput::AddEvent(Event::Type type)
+{
+    if (eventCount == kEventCapacity) {
+        eventsDropped = true;
+        return nullptr;
+    }
+    Event& e = events[eventCount++];
+    e = Event{};
+    e.type = type;
+    return &e;
+}
+
+void CInput::AddButton(Event::Type type, std::uint8_t bit, std::int32_t x, std::int32_t y)
+{
+    // Buttons beyond the three have no bit to report.
+    if (bit == 0)
+        return;
+    if (Event* e = AddEvent(type)) {
+        e->button = bit;
+        e->x = x;
+        e->y = y;
+    }
+}
+
+void CInput::AddText(const char* typed, std::size_t size)
+{
+    // As TextTyped() has it (U+FFFD for bytes that are not UTF-8), then
+    // one event a character.
+    char clean[sizeof(SDL_TextInputEvent::text) * 3 + 1];
+    bool full = false;
+    const std::int32_t n =
+        AppendUtf8(clean, 0, static_cast<std::int32_t>(sizeof clean), typed, size, full);
+    const auto* s = reinterpret_cast<const unsigned char*>(clean);
+    std::int32_t i = 0;
+    while (i < n) {
+        const int length = Utf8Sequence(s + i, static_cast<std::size_t>(n - i));
+        Event* e = AddEvent(Event::kText);
+        if (e == nullptr)
+            return;
+        std::memcpy(e->text, clean + i, static_cast<std::size_t>(length));
+        i += length;
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include "platform/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 
 CScreen g_screen;
@@ -13,7 +15,8 @@ CScreen g_screen;
 // Nothing exists yet: no sizes, no handles, no buffer.
 CScreen::CScreen()
     : width(0), height(0), window(nullptr), renderer(nullptr), texture(nullptr), pixels(nullptr),
-      scale(1), resizable(false), integerScale(false)
+      scale(1), resizable(false), integerScale(false), fullscreen(false), picture(), outputWidth(0),
+      outputHeight(0), windowWidth(0), windowHeight(0)
 {
 }
 
@@ -74,14 +77,12 @@ void CScreen::Init(const char* title, std::int32_t w, std::int32_t h, std::int32
                                 width * scale, height * scale, flags);
     // No present-vsync: the frame loop runs unpaced.
     renderer = g_sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    integerScale = false;
-    if (Scaled()) {
-        // SDL2 maps the buffer onto the window, letterboxed, and the mouse
-        // events back into buffer pixels.
-        g_sdl.RenderSetLogicalSize(renderer, width, height);
-        g_sdl.RenderSetIntegerScale(renderer, true);
-        integerScale = true;
-    }
+    // Until the first Present() the picture is where the window's size
+    // puts it.
+    windowWidth = width * scale;
+    windowHeight = height * scale;
+    FitPicture(windowWidth, windowHeight);
+    integerScale = Scaled();
 }
 
 void CScreen::CreateBuffer()
@@ -131,9 +132,12 @@ void CScreen::Present()
     if (pixels != nullptr) {
         g_sdl.UpdateTexture(texture, nullptr, pixels,
                             width * static_cast<std::int32_t>(sizeof(CColor)));
-        if (Scaled())
+        if (Scaled()) {
             PrepareScaledTarget();
-        g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+            g_sdl.RenderCopy(renderer, texture, nullptr, &picture);
+        } else {
+            g_sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+        }
     }
     g_sdl.RenderPresent(renderer);
     session::Presented(pixels, width, height);
@@ -141,26 +145,140 @@ void CScreen::Present()
 
 bool CScreen::Scaled() const
 {
-    return scale != 1 || resizable;
+    return scale != 1 || resizable || fullscreen;
+}
+
+bool CScreen::SetFullscreen(bool on)
+{
+    if (window == nullptr)
+        return false;
+    if (on == fullscreen)
+        return true;
+    if (g_sdl.SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    fullscreen = on;
+    // A window at scale 1 is scaled from now on: blocks of whole pixels.
+    if (texture != nullptr)
+        g_sdl.SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return true;
+}
+
+bool CScreen::SetVSync(bool on)
+{
+    return renderer != nullptr && g_sdl.RenderSetVSync(renderer, on ? 1 : 0) == 0;
+}
+
+void CScreen::SetTitle(const char* title)
+{
+    if (window != nullptr)
+        g_sdl.SetWindowTitle(window, title);
+}
+
+bool CScreen::SetIcon(const CImage& icon)
+{
+    if (window == nullptr || icon.Width() < 1 || icon.Height() < 1 ||
+        icon.Width() > std::numeric_limits<std::int32_t>::max() / 4)
+        return false;
+    // SDL2 copies the pixels into an icon of its own; the surface only lends
+    // them, as the ARGB8888 words they are.
+    SDL_Surface* surface = g_sdl.CreateRGBSurfaceWithFormatFrom(
+        const_cast<CColor*>(icon.Pixels()), icon.Width(), icon.Height(), 32,
+        icon.Width() * static_cast<std::int32_t>(sizeof(CColor)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return false;
+    g_sdl.SetWindowIcon(window, surface);
+    g_sdl.FreeSurface(surface);
+    return true;
+}
+
+void CScreen::ShowCursor(bool shown)
+{
+    if (window != nullptr)
+        g_sdl.ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void CScreen::FitPicture(std::int32_t outputW, std::int32_t outputH)
+{
+    outputWidth = outputW;
+    outputHeight = outputH;
+    // The largest whole scale that fits; below scale 1 the picture is
+    // shrunk to fit, its aspect kept, rather than cropped.
+    const std::int32_t whole = std::min(outputW / width, outputH / height);
+    std::int64_t w = static_cast<std::int64_t>(width) * whole;
+    std::int64_t h = static_cast<std::int64_t>(height) * whole;
+    integerScale = whole >= 1;
+    if (!integerScale) {
+        if (static_cast<std::int64_t>(outputW) * height <=
+            static_cast<std::int64_t>(outputH) * width) {
+            w = outputW;
+            h = std::max<std::int64_t>(1, static_cast<std::int64_t>(outputW) * height / width);
+        } else {
+            h = outputH;
+            w = std::max<std::int64_t>(1, static_cast<std::int64_t>(outputH) * width / height);
+        }
+    }
+    picture.w = static_cast<int>(w);
+    picture.h = static_cast<int>(h);
+    picture.x = static_cast<int>((outputW - w) / 2);
+    picture.y = static_cast<int>((outputH - h) / 2);
 }
 
 void CScreen::PrepareScaledTarget()
 {
-    // A whole scale where one fits; below that SDL2 would crop the picture,
-    // so it is shrunk to fit instead.
-    if (resizable) {
-        std::int32_t w = 0;
-        std::int32_t h = 0;
-        g_sdl.GetRendererOutputSize(renderer, &w, &h);
-        const bool fits = w >= width && h >= height;
-        if (fits != integerScale) {
-            g_sdl.RenderSetIntegerScale(renderer, fits);
-            integerScale = fits;
-        }
-    }
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    g_sdl.GetRendererOutputSize(renderer, &w, &h);
+    g_sdl.GetWindowSize(window, &windowWidth, &windowHeight);
+    // A window shrunk to nothing still gets a picture of one pixel, which
+    // no one sees.
+    FitPicture(std::max(w, 1), std::max(h, 1));
     // The bars around the picture, which the copy does not cover.
     g_sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
     g_sdl.RenderClear(renderer);
+}
+
+namespace {
+
+// Rounds toward minus infinity, for points left of or above the picture.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::int32_t Saturate(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// Window point p along one axis to the buffer pixel shown there: the centre
+// of the point, into output pixels (window points and output pixels differ
+// on high-density screens), from the picture's origin, into buffer pixels,
+// all in one exact quotient. At a whole scale this is the floor of
+// (p - origin) / scale; where the picture is shrunk, the pixel the renderer
+// samples there. Points beyond any screen are first brought within 2^24 of
+// it, which keeps them on their side and the products within 64 bits.
+std::int32_t ToBuffer(std::int32_t p, std::int32_t window, std::int32_t output, std::int32_t origin,
+                      std::int32_t shown, std::int32_t buffer)
+{
+    constexpr std::int64_t kFar = std::int64_t{1} << 24;
+    if (window < 1)
+        window = output;
+    const std::int64_t point = std::clamp<std::int64_t>(p, -kFar, kFar);
+    const std::int64_t numerator =
+        ((2 * point + 1) * output - 2 * static_cast<std::int64_t>(origin) * window) * buffer;
+    return Saturate(FloorDiv(numerator, 2 * static_cast<std::int64_t>(shown) * window));
+}
+
+} // namespace
+
+void CScreen::WindowToBuffer(std::int32_t& x, std::int32_t& y) const
+{
+    if (!Scaled() || picture.w < 1 || picture.h < 1)
+        return;
+    x = ToBuffer(x, windowWidth, outputWidth, picture.x, picture.w, width);
+    y = ToBuffer(y, windowHeight, outputHeight, picture.y, picture.h, height);
 }
 
 void CScreen::Shutdown()

@@ -140,18 +140,6 @@ void CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
         Fatal("CSDL::RenderCopy");
 }
 
-void CSDL::RenderSetLogicalSize(SDL_Renderer* renderer, std::int32_t w, std::int32_t h)
-{
-    if (SDL_RenderSetLogicalSize(renderer, w, h) != 0)
-        Fatal("CSDL::RenderSetLogicalSize");
-}
-
-void CSDL::RenderSetIntegerScale(SDL_Renderer* renderer, bool enable)
-{
-    if (SDL_RenderSetIntegerScale(renderer, enable ? SDL_TRUE : SDL_FALSE) != 0)
-        Fatal("CSDL::RenderSetIntegerScale");
-}
-
 void CSDL::GetRendererOutputSize(SDL_Renderer* renderer, std::int32_t* w, std::int32_t* h)
 {
     if (SDL_GetRendererOutputSize(renderer, w, h) != 0)
@@ -222,6 +210,48 @@ std::uint64_t CSDL::GetPerformanceCounter()
 std::uint64_t CSDL::GetPerformanceFrequency()
 {
     return SDL_GetPerformanceFrequency();
+}
+
+void CSDL::GetWindowSize(SDL_Window* window, std::int32_t* w, std::int32_t* h)
+{
+    SDL_GetWindowSize(window, w, h);
+}
+
+std::int32_t CSDL::SetWindowFullscreen(SDL_Window* window, std::uint32_t flags)
+{
+    return SDL_SetWindowFullscreen(window, flags);
+}
+
+std::int32_t CSDL::RenderSetVSync(SDL_Renderer* renderer, std::int32_t vsync)
+{
+    return SDL_RenderSetVSync(renderer, vsync);
+}
+
+void CSDL::SetWindowTitle(SDL_Window* window, const char* title)
+{
+    SDL_SetWindowTitle(window, title);
+}
+
+SDL_Surface* CSDL::CreateRGBSurfaceWithFormatFrom(void* pixels, std::int32_t w, std::int32_t h,
+                                                  std::int32_t depth, std::int32_t pitch,
+                                                  std::uint32_t format)
+{
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, depth, pitch, format);
+}
+
+void CSDL::SetWindowIcon(SDL_Window* window, SDL_Surface* icon)
+{
+    SDL_SetWindowIcon(window, icon);
+}
+
+void CSDL::FreeSurface(SDL_Surface* surface)
+{
+    SDL_FreeSurface(surface);
+}
+
+std::int32_t CSDL::ShowCursor(std::int32_t toggle)
+{
+    return SDL_ShowCursor(toggle);
 }
 
 const char* CSDL::GetCurrentVideoDriver()

@@ -3,6 +3,7 @@
 #include <glowfield/image.h>
 #include <glowfield/input.h>
 #include <glowfield/random.h>
+#include <glowfield/screen.h>
 #include <glowfield/sdl.h>
 
 #include "platform/picture_check.h"
@@ -256,6 +257,21 @@ void SaveCheck(const CColor* pixels, std::int32_t w, std::int32_t h)
     Say("frame " + frame + " saved as '" + FolderOf(s.recordPath) + name + "'");
 }
 
+// SDL2 reports the pointer in window points; the game reads buffer pixels,
+// and a recording keeps those, the same at any window size.
+bool Polled(SDL_Event& event)
+{
+    if (g_sdl.PollEvent(&event) == 0)
+        return false;
+    if (g_screen.window == nullptr)
+        return true;
+    if (event.type == SDL_MOUSEMOTION)
+        g_screen.WindowToBuffer(event.motion.x, event.motion.y);
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        g_screen.WindowToBuffer(event.button.x, event.button.y);
+    return true;
+}
+
 } // namespace
 
 void Start()
@@ -307,7 +323,7 @@ bool NextEvent(SDL_Event& event)
 {
     State& s = g_state;
     if (!s.active)
-        return g_sdl.PollEvent(&event) != 0;
+        return Polled(event);
     if (s.replaying) {
         // A window still gets its events, which go nowhere.
         if (!s.headless && !s.drained) {
@@ -337,7 +353,7 @@ bool NextEvent(SDL_Event& event)
         }
         return false;
     }
-    while (g_sdl.PollEvent(&event) != 0) {
+    while (Polled(event)) {
         if (s.recording) {
             if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
                 event.key.keysym.scancode == kCheckKey) {

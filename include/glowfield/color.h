@@ -20,6 +20,12 @@ struct CColor {
     {
     }
 
+    // Opaque: CColor(255, 200, 40).
+    constexpr CColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+        : b(blue), g(green), r(red), a(255)
+    {
+    }
+
     // From a packed 0xAARRGGBB word.
     constexpr explicit CColor(std::uint32_t packed)
         : b(static_cast<std::uint8_t>(packed)), g(static_cast<std::uint8_t>(packed >> 8)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glowfield/color.h>
+#include <glowfield/image.h>
 
 #include <SDL.h>
 
@@ -42,7 +43,8 @@ public:
     // kResizable the user may resize the window: the picture keeps its
     // aspect, centred between black bars, at the largest whole scale that
     // fits, or shrunk below the buffer's size when not even scale 1 fits.
-    // Scale 1 without kResizable is the plain Init above.
+    // Scale 1 without kResizable is the plain Init above. The mouse is
+    // mapped into the picture as WindowToBuffer says.
     void Init(const char* title, std::int32_t width, std::int32_t height, std::int32_t scale,
               std::uint32_t options = 0);
     void CreateBuffer();
@@ -74,10 +76,57 @@ public:
         return pixels[PixelIndex(x, y)];
     }
 
+    // The window's own settings, any time after Init(). Without a window
+    // (headless) each does nothing and the three results are false.
+    //
+    // Fullscreen on the window's display, at the display's own resolution:
+    // the frame buffer and drawing stay as they are, and the picture keeps
+    // its aspect at the largest whole scale that fits (shrunk below that),
+    // centred between black bars, the mouse mapped into it. False, with the
+    // window as it was, when the system refuses.
+    bool SetFullscreen(bool on);
+    bool Fullscreen() const
+    {
+        return fullscreen;
+    }
+    // Present() waiting for the display's refresh; false when the renderer
+    // cannot (the frame rate is then as before).
+    bool SetVSync(bool on);
+    void SetTitle(const char* title);
+    // The window's icon, from an image of any size (the system scales it);
+    // false for an empty image or one SDL2 cannot take.
+    bool SetIcon(const CImage& icon);
+    // The mouse cursor over the window, shown (as it starts) or hidden.
+    void ShowCursor(bool shown);
+
+    // The buffer pixel that the picture shows at window point (x, y), as
+    // g_input reports the mouse in a scaled or resized window. At a whole
+    // scale s that is the floor of (x - left) / s from the picture's own
+    // origin, so every buffer column covers s window pixels, none widened
+    // at an edge; where the picture is shrunk below the buffer's size, the
+    // pixel drawn at the window pixel's centre. Over the bars the result is
+    // not clamped: it is below 0 left of and above the picture and `width`
+    // or `height` or more right of and below it, so a point is over the
+    // picture exactly when 0 <= x < width and 0 <= y < height (a point far
+    // beyond the window reads some number beyond the edge on its side).
+    // The picture is where the latest Present() put it. Without a scale or
+    // kResizable, window and buffer pixels are the same and nothing changes.
+    void WindowToBuffer(std::int32_t& x, std::int32_t& y) const;
+
 private:
-    // Whether the window shows the buffer through SDL2's logical size.
+    // Where the scaled picture is, in the renderer's output pixels, and the
+    // sizes that turn window points into them.
+    bool fullscreen;
+    SDL_Rect picture;
+    std::int32_t outputWidth;
+    std::int32_t outputHeight;
+    std::int32_t windowWidth;
+    std::int32_t windowHeight;
+
+    // Whether the window shows the buffer scaled into a picture of its own.
     bool Scaled() const;
     void PrepareScaledTarget();
+    void FitPicture(std::int32_t outputW, std::int32_t outputH);
 };
 
 extern CScreen g_screen;

@@ -26,8 +26,6 @@ public:
                     const SDL_Rect* dst);
     // For windows that show the frame buffer scaled up (CScreen::Init with a
     // scale or kResizable).
-    void RenderSetLogicalSize(SDL_Renderer* renderer, std::int32_t w, std::int32_t h);
-    void RenderSetIntegerScale(SDL_Renderer* renderer, bool enable);
     void GetRendererOutputSize(SDL_Renderer* renderer, std::int32_t* w, std::int32_t* h);
     void SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
 
@@ -41,6 +39,18 @@ public:
     void RenderPresent(SDL_Renderer* renderer);
     std::uint64_t GetPerformanceCounter();
     std::uint64_t GetPerformanceFrequency();
+    void GetWindowSize(SDL_Window* window, std::int32_t* w, std::int32_t* h);
+    // For the window's own settings (CScreen::SetFullscreen and the rest):
+    // a refusal is a result the caller reads, not a failure.
+    std::int32_t SetWindowFullscreen(SDL_Window* window, std::uint32_t flags);
+    std::int32_t RenderSetVSync(SDL_Renderer* renderer, std::int32_t vsync);
+    void SetWindowTitle(SDL_Window* window, const char* title);
+    SDL_Surface* CreateRGBSurfaceWithFormatFrom(void* pixels, std::int32_t w, std::int32_t h,
+                                                std::int32_t depth, std::int32_t pitch,
+                                                std::uint32_t format);
+    void SetWindowIcon(SDL_Window* window, SDL_Surface* icon);
+    void FreeSurface(SDL_Surface* surface);
+    std::int32_t ShowCursor(std::int32_t toggle);
     const char* GetCurrentVideoDriver();
     const char* GetHint(const char* name);
     bool SetHint(const char* name, const char* value);

@@ -16,6 +16,9 @@
 //   pace N         CInput::WaitForNextFrame(N), then prints "frame <LastFrameMs
 //                  as a hex float>"
 //   text           prints "text <CInput::TextTyped>"
+//   fullscreen B   CScreen::SetFullscreen(B), then prints "fullscreen <result>
+//                  <Fullscreen()>"
+//   vsync B        CScreen::SetVSync(B), then prints "vsync <result>"
 #include <glowfield/color.h>
 #include <glowfield/input.h>
 #include <glowfield/screen.h>
@@ -80,6 +83,11 @@ int main(int argc, char* argv[])
             std::printf("frame %a\n", static_cast<double>(g_input.LastFrameMs()));
         } else if (std::strcmp(command, "text") == 0) {
             std::printf("text %s\n", g_input.TextTyped());
+        } else if (std::strcmp(command, "fullscreen") == 0) {
+            const bool result = g_screen.SetFullscreen(Number(i, argc, argv) != 0);
+            std::printf("fullscreen %d %d\n", result ? 1 : 0, g_screen.Fullscreen() ? 1 : 0);
+        } else if (std::strcmp(command, "vsync") == 0) {
+            std::printf("vsync %d\n", g_screen.SetVSync(Number(i, argc, argv) != 0) ? 1 : 0);
         } else if (std::strcmp(command, "delay") == 0) {
             g_input.Delay(static_cast<std::uint32_t>(Number(i, argc, argv)));
         } else {

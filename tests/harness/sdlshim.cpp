@@ -71,6 +71,8 @@ enum HookId {
     kSetTextureScaleMode,
     kIsTextInputActive,
     kStartTextInput,
+    kSetWindowFullscreen,
+    kRenderSetVSync,
     kHookCount
 };
 
@@ -101,6 +103,9 @@ Hook g_hooks[kHookCount] = {
     {"SDL_SetTextureScaleMode", nullptr, 0, 0, 0},
     {"SDL_IsTextInputActive", nullptr, 0, 0, 0},
     {"SDL_StartTextInput", nullptr, 0, 0, 0},
+    // Only the window's settings make these.
+    {"SDL_SetWindowFullscreen", nullptr, 0, 0, 0},
+    {"SDL_RenderSetVSync", nullptr, 0, 0, 0},
 };
 
 // The symbol each hook forwards to.
@@ -474,6 +479,24 @@ Uint64 SDL_GetPerformanceFrequency(void)
     const Uint64 r =
         g_frequency.count > 0 ? g_frequency.Next() : Real<Uint64 (*)()>(kGetPerformanceFrequency)();
     Log("SDL_GetPerformanceFrequency -> %llu", static_cast<unsigned long long>(r));
+    return r;
+}
+
+int SDL_SetWindowFullscreen(SDL_Window* window, Uint32 flags)
+{
+    const bool fail = Enter(kSetWindowFullscreen);
+    const int r =
+        fail ? -1 : Real<int (*)(SDL_Window*, Uint32)>(kSetWindowFullscreen)(window, flags);
+    Log("SDL_SetWindowFullscreen %s %u -> %d%s", Ptr(window).text, static_cast<unsigned>(flags), r,
+        Forced(fail));
+    return r;
+}
+
+int SDL_RenderSetVSync(SDL_Renderer* renderer, int vsync)
+{
+    const bool fail = Enter(kRenderSetVSync);
+    const int r = fail ? -1 : Real<int (*)(SDL_Renderer*, int)>(kRenderSetVSync)(renderer, vsync);
+    Log("SDL_RenderSetVSync %s %d -> %d%s", Ptr(renderer).text, vsync, r, Forced(fail));
     return r;
 }
 

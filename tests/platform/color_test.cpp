@@ -34,6 +34,14 @@ TEST(Color, DefaultIsOpaqueBlack)
     EXPECT_EQ(MemoryWord(c), 0xFF000000u);
 }
 
+TEST(Color, ThreeComponentsAreOpaque)
+{
+    constexpr CColor c(255, 200, 40);
+    static_assert(c.a == 255, "opaque");
+    EXPECT_EQ(c.Packed(), 0xFFFFC828u);
+    EXPECT_EQ(MemoryWord(c), MemoryWord(CColor(255, 200, 40, 255)));
+}
+
 TEST(Color, PackedWordIsStoredUnchanged)
 {
     const struct {

@@ -2,6 +2,7 @@
 // window on a private Xvfb, read back from what the program saw after each
 // Update(); and the scaled picture itself, captured from the X server.
 #include "tests/harness/files.h"
+#include "tests/harness/fullscreen_wm.h"
 #include "tests/harness/timeouts.h"
 #include "tests/harness/window_run.h"
 #include "tests/harness/x11.h"
@@ -10,11 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -224,6 +227,162 @@ TEST(ScaledWindow, AResizedWindowKeepsTheAspectBetweenBars)
     ExpectCleanExit(w.Run().Close(kTimeout));
 }
 
+// At each window size, a line of window pixels across each edge of the
+// picture and into it: the pointer over a picture pixel reads the buffer
+// pixel the captured picture shows there (its red and green are its x and
+// y), exactly at a whole scale and to within one where it is shrunk; over a
+// bar it reads past the buffer's edge on that side.
+TEST(ScaledWindow, TheMouseReadsThePixelShownUnderIt)
+{
+    InputWindow w({"resizable"});
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    const WindowId window = w.Run().Window();
+    const struct {
+        int w, h;
+        int scale; // 0: shrunk
+        int left, top, shownW, shownH;
+    } sizes[] = {
+        {640, 480, 4, 0, 0, 640, 480},   {800, 480, 4, 80, 0, 640, 480},
+        {803, 501, 4, 81, 10, 640, 480}, {481, 361, 3, 0, 0, 480, 360},
+        {330, 400, 2, 5, 80, 320, 240},  {250, 120, 1, 45, 0, 160, 120},
+        {150, 100, 0, 8, 0, 133, 100},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        w.Run().Xdotool(
+            {"windowsize", std::to_string(window), std::to_string(size.w), std::to_string(size.h)});
+        const WindowCapture capture = WaitForWindowImage(
+            w.Run().X(), kTitle,
+            [&](const WindowImage& image) {
+                if (image.width != size.w || image.height != size.h)
+                    return false;
+                if (size.scale > 0)
+                    return ScaledDifferences(image, size.w, size.h, size.scale, size.left,
+                                             size.top) == "";
+                // Shrunk: the picture's corners where they belong.
+                return image.At(size.left, size.top) != 0 &&
+                       image.At(size.left - 1, size.top) == 0 &&
+                       image.At(size.left + size.shownW - 1, size.top + size.shownH - 1) != 0 &&
+                       image.At(size.left + size.shownW, size.top + size.shownH - 1) == 0;
+            },
+            kTimeout);
+        ASSERT_TRUE(capture.accepted && capture.image.has_value());
+        const WindowImage& image = *capture.image;
+        // Window points along the middle row and the middle column, across
+        // both edges of the picture.
+        std::vector<std::pair<int, int>> points;
+        const int midX = size.left + size.shownW / 2;
+        const int midY = size.top + size.shownH / 2;
+        const int reach = std::max(size.scale, 1) * 2 + 1;
+        for (int d = -3; d <= reach; ++d) {
+            points.push_back({size.left + d, midY});
+            points.push_back({size.left + size.shownW - 1 - d, midY});
+            points.push_back({midX, size.top + d});
+            points.push_back({midX, size.top + size.shownH - 1 - d});
+        }
+        for (const auto& [x, y] : points) {
+            if (x < 0 || y < 0 || x >= size.w || y >= size.h)
+                continue;
+            const std::string at = std::to_string(x) + "," + std::to_string(y);
+            const std::vector<Line> lines = w.Drive(
+                {"mousemove", "--window", std::to_string(window), std::to_string(x),
+                 std::to_string(y)},
+                [](const std::vector<Line>& l) {
+                    return !l.empty() && l.back().at("order").find('m') != std::string::npos;
+                });
+            ASSERT_FALSE(lines.empty()) << "no motion at " << at;
+            const std::string mouse = lines.back().at("mouse");
+            const int mx = std::stoi(mouse.substr(0, mouse.find(',')));
+            const int my = std::stoi(mouse.substr(mouse.find(',') + 1));
+            const std::uint32_t shown = image.At(x, y);
+            if (shown == 0) {
+                // A bar: past the edge on its own side.
+                const bool outside =
+                    (x < size.left && mx < 0) || (x >= size.left + size.shownW && mx >= kWidth) ||
+                    (y < size.top && my < 0) || (y >= size.top + size.shownH && my >= kHeight);
+                EXPECT_TRUE(outside) << "bar at " << at << " reads " << mouse;
+                continue;
+            }
+            const int bx = static_cast<int>(shown >> 16 & 0xFF);
+            const int by = static_cast<int>(shown >> 8 & 0xFF);
+            if (size.scale > 0) {
+                EXPECT_EQ(mouse, std::to_string(bx) + "," + std::to_string(by)) << "at " << at;
+            } else {
+                EXPECT_LE(std::abs(mx - bx), 1) << "at " << at << " reads " << mouse;
+                EXPECT_LE(std::abs(my - by), 1) << "at " << at << " reads " << mouse;
+                EXPECT_TRUE(mx >= 0 && mx < kWidth && my >= 0 && my < kHeight) << at;
+            }
+        }
+    }
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// The window's settings under X: a title, an icon, vsync, the cursor hidden.
+TEST(ScaledWindow, TitleIconVSyncAndCursor)
+{
+    InputWindow w;
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    const WindowId window = w.Run().Window();
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    const auto set = w.Drive({"key", "F10"}, [](const std::vector<Line>& l) {
+        return !l.empty() && l.back().at("settings") != "-";
+    });
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.back().at("settings").substr(0, 1), "1") << "no icon";
+    EXPECT_EQ(WindowTitle(w.Run().X(), window), "Glowfield input (icon)");
+    // Still drawn as before, under its new title.
+    EXPECT_EQ(w.Run().WaitForPicture(
+                  "Glowfield input (icon)",
+                  [](const WindowImage& image) {
+                      return ScaledDifferences(image, kWidth * kScale, kHeight * kScale, kScale, 0,
+                                               0);
+                  },
+                  kTimeout),
+              "");
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// Fullscreen and back, as X reports the window's size (a window manager of
+// the test's own answers the request, as a desktop's does): the buffer
+// shown at the largest whole scale that fits the 1024 x 768 screen (6),
+// centred, the mouse mapped into it; then the window as it was.
+TEST(ScaledWindow, FullscreenAndBack)
+{
+    InputWindow w;
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    const FullscreenWindowManager manager(w.Run().Xvfb().Display());
+    const WindowId window = w.Run().Window();
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    auto fullscreen = [](const char* want) {
+        return
+            [want](const std::vector<Line>& l) { return !l.empty() && l.back().at("fs") == want; };
+    };
+    const auto on = w.Drive({"key", "F11"}, fullscreen("11"));
+    ASSERT_FALSE(on.empty());
+    ASSERT_EQ(on.back().at("fs"), "11") << Describe(on);
+    ASSERT_EQ(w.WaitForScaledPicture(1024, 768, 6), "");
+    EXPECT_EQ(WindowSize(w.Run().X(), window), std::make_pair(1024, 768));
+    // (32 + 6 * 10 + 5, 24 + 6 * 20) is inside buffer pixel (10, 20); the
+    // bar left of the picture is left of the buffer.
+    for (const auto& [x, y, want] :
+         {std::make_tuple(97, 144, "10,20"), std::make_tuple(31, 144, "-1,20")}) {
+        const auto lines = w.Drive(
+            {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)},
+            [want = std::string(want)](const std::vector<Line>& l) {
+                return !l.empty() && l.back().at("mouse") == want;
+            });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().at("mouse"), want) << Describe(lines);
+    }
+
+    const auto off = w.Drive({"key", "F11"}, fullscreen("10"));
+    ASSERT_FALSE(off.empty());
+    ASSERT_EQ(off.back().at("fs"), "10") << Describe(off);
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    EXPECT_EQ(WindowSize(w.Run().X(), window), std::make_pair(kWidth * kScale, kHeight * kScale));
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
 // What one bit of input must leave in the log.
 struct Case {
     const char* what;
@@ -338,6 +497,124 @@ TEST(RealInput, KeysTextWheelAndMiddleButton)
     const auto lost = w.Drive({"windowfocus", root}, released(a));
     EXPECT_EQ(CountLines(lost, "released", a), 1) << Describe(lost);
     w.Run().Xdotool({"keyup", "a"});
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+std::string Unhex(const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// Where `item` is in a comma-separated list, or -1.
+int IndexIn(const std::string& list, const std::string& item)
+{
+    std::istringstream in(list);
+    std::string part;
+    for (int i = 0; std::getline(in, part, ','); ++i)
+        if (part == item)
+            return i;
+    return -1;
+}
+
+// Typed text and Backspace that land in one frame (two frames a second, keys
+// sent without a delay) are applied in the order they were typed, either way
+// round; Backspace held past the repeat delay acts once for the press and
+// once for each repeat, while it counts as pressed once.
+TEST(RealInput, EditsWithinOneFrameInTheirOrderAndKeyRepeat)
+{
+    InputWindow w({"slow"});
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    const struct {
+        const char* what;
+        std::vector<std::string> keys;
+        const char* first; // in the frame's order
+        const char* second;
+        std::function<std::string(std::string)> edit;
+    } cases[] = {
+        {"d, then Backspace",
+         {"key", "--delay", "0", "d", "BackSpace"},
+         "t",
+         "k42",
+         [](std::string f) { return f; }},
+        {"Backspace, then e",
+         {"key", "--delay", "0", "BackSpace", "e"},
+         "k42",
+         "t",
+         [](std::string f) {
+             f.pop_back();
+             return f + "e";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A frame's end may fall between the two keys: then again, until
+        // both come in one frame.
+        bool together = false;
+        for (int attempt = 0; attempt < 5 && !together; ++attempt) {
+            const std::string before = Unhex(ReadLog(w.Log()).back().at("field"));
+            const std::vector<Line> lines = w.Drive(c.keys, [](const std::vector<Line>& l) {
+                return CountLines(l, "released", "42") > 0 &&
+                       CountLines(l, "released", "7") + CountLines(l, "released", "8") > 0;
+            });
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(Unhex(lines.back().at("field")), c.edit(before)) << Describe(lines);
+            for (const Line& line : lines) {
+                const int first = IndexIn(line.at("order"), c.first);
+                const int second = IndexIn(line.at("order"), c.second);
+                if (first >= 0 && second >= 0) {
+                    EXPECT_LT(first, second) << Describe(lines);
+                    together = true;
+                }
+            }
+        }
+        EXPECT_TRUE(together) << "the two keys never came in one frame";
+    }
+
+    const std::vector<Line> start = ReadLog(w.Log());
+    const std::string before = Unhex(start.back().at("field"));
+    const int repeatsBefore = std::stoi(start.back().at("repeats"));
+    const std::vector<Line> held =
+        w.Drive({"keydown", "BackSpace", "sleep", "1.5", "keyup", "BackSpace"},
+                [](const std::vector<Line>& l) { return CountLines(l, "released", "42") > 0; });
+    ASSERT_FALSE(held.empty());
+    const int sent = std::stoi(held.back().at("repeats")) - repeatsBefore;
+    int counted = 0;
+    for (const Line& line : held)
+        counted += std::stoi(line.at("rep"));
+    EXPECT_GT(sent, 0) << "the X server never repeated the key";
+    EXPECT_EQ(counted, sent) << Describe(held);
+    EXPECT_EQ(CountLines(held, "pressed", "42"), 1) << Describe(held);
+    const std::size_t gone = std::min(before.size(), static_cast<std::size_t>(1 + sent));
+    EXPECT_EQ(Unhex(held.back().at("field")), before.substr(0, before.size() - gone))
+        << Describe(held);
+    ExpectCleanExit(w.Run().Close(kTimeout));
+}
+
+// A button held while the window loses the focus is let go of then, as
+// ButtonHeld() and ButtonReleased() read it.
+TEST(RealInput, FocusLossWithAButtonHeldReleasesIt)
+{
+    InputWindow w;
+    ASSERT_EQ(w.WaitForScaledPicture(), "");
+    w.Run().Xdotool({"windowfocus", "--sync", w.Window()});
+    w.Run().Xdotool({"mousemove", "--window", w.Window(), "40", "40"});
+    const auto down = w.Drive({"mousedown", "1"}, [](const std::vector<Line>& l) {
+        return !l.empty() && l.back().at("held3") == "1";
+    });
+    ASSERT_FALSE(down.empty());
+    ASSERT_EQ(down.back().at("held3"), "1") << Describe(down);
+    const std::string root = std::to_string(ScreenRootWindow(w.Run().X()));
+    const auto lost = w.Drive({"windowfocus", root}, [](const std::vector<Line>& l) {
+        return CountLines(l, "rel3", "1") > 0;
+    });
+    ASSERT_FALSE(lost.empty());
+    EXPECT_EQ(CountLines(lost, "rel3", "1"), 1) << Describe(lost);
+    EXPECT_EQ(lost.back().at("held3"), "0") << Describe(lost);
+    w.Run().Xdotool({"mouseup", "1"});
     ExpectCleanExit(w.Run().Close(kTimeout));
 }
 

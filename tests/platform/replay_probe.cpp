@@ -1,6 +1,6 @@
 // A small game for the replay tests: each frame it prints what it read of
 // the input, the time and g_random, and draws that into its picture, so a
-// test can see which events arrived at which frame. Arguments, in any order:
+// test can see which events arrived at which frame, and in which order. Arguments, in any order:
 //   rate N     WaitForNextFrame(N) after each frame (60 without)
 //   seed N     g_random.Seed(N) at the start
 //   frames N   ends by itself after N frames
@@ -68,15 +68,57 @@ int main(int argc, char* argv[])
             std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*t));
             text += hex;
         }
+        // The ordered events: k<key>[r] (down, r for a repeat), t<hex>, d<bit>@x,y
+        // (button down), u<bit>@x,y (up), m@x,y (motion).
+        std::string events;
+        for (const CInput::Event& e : g_input.Events()) {
+            std::string one;
+            switch (e.type) {
+            case CInput::Event::kKeyDown:
+                one = "k" + std::to_string(e.key) + (e.repeat ? "r" : "");
+                break;
+            case CInput::Event::kText:
+                one = "t";
+                for (const char* t = e.text; *t != '\0'; ++t) {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*t));
+                    one += hex;
+                }
+                break;
+            case CInput::Event::kButtonDown:
+            case CInput::Event::kButtonUp:
+                one = (e.type == CInput::Event::kButtonDown ? "d" : "u") +
+                      std::to_string(e.button) + "@" + std::to_string(e.x) + "," +
+                      std::to_string(e.y);
+                break;
+            case CInput::Event::kMotion:
+                one = "m@" + std::to_string(e.x) + "," + std::to_string(e.y);
+                break;
+            }
+            events += (events.empty() ? "" : ";") + one;
+        }
+        std::string repeats;
+        for (int k = 0; k < CInput::kKeyCount; ++k)
+            if (g_input.KeyRepeatCount(k) != 0)
+                repeats += (repeats.empty() ? "" : ",") + std::to_string(k) + "x" +
+                           std::to_string(g_input.KeyRepeatCount(k));
+        int heldBits = 0;
+        for (const std::uint8_t bit :
+             {CInput::kLeftButton, CInput::kRightButton, CInput::kMiddleButton})
+            heldBits |= g_input.ButtonHeld(bit) ? bit : 0;
         const std::uint32_t random = g_random.Next();
         std::printf("f=%ld ms=%a last=%a rand=%u held=%s pressed=%s released=%s text=%s "
-                    "mouse=%d,%d buttons=%d middle=%d wheel=%d,%d quit=%d\n",
+                    "mouse=%d,%d buttons=%d middle=%d wheel=%d,%d quit=%d events=%s "
+                    "repeats=%s delta=%d,%d moved=%d held3=%d\n",
                     n, double{g_input.ElapsedMs()}, double{g_input.LastFrameMs()},
                     static_cast<unsigned>(random), Keys(&CInput::KeyHeld).c_str(),
                     Keys(&CInput::KeyPressed).c_str(), Keys(&CInput::KeyReleased).c_str(),
                     text.empty() ? "-" : text.c_str(), g_input.mouseX, g_input.mouseY,
                     g_input.buttons, g_input.ButtonHeld(CInput::kMiddleButton) ? 1 : 0,
-                    g_input.WheelX(), g_input.WheelY(), g_input.QuitRequested() ? 1 : 0);
+                    g_input.WheelX(), g_input.WheelY(), g_input.QuitRequested() ? 1 : 0,
+                    events.empty() ? "-" : events.c_str(), repeats.empty() ? "-" : repeats.c_str(),
+                    g_input.MouseDeltaX(), g_input.MouseDeltaY(), g_input.MouseMoved() ? 1 : 0,
+                    heldBits);
         std::fflush(stdout);
 
         // The picture: the frame's number in grey, the pointer as a dot and

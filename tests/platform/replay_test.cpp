@@ -119,6 +119,9 @@ TEST(Replay, EventsArriveAtTheirFrames)
                                "5 wheel 0 -2\n"
                                "6 button down middle 3 4\n"
                                "7 key down B\n"
+                               "7 key down B repeat\n"
+                               "7 text \"b\"\n"
+                               "7 key down Backspace\n"
                                "8 focus lost\n"
                                "9 quit\n",
                                {});
@@ -134,16 +137,52 @@ TEST(Replay, EventsArriveAtTheirFrames)
     EXPECT_EQ(f[3].at("text"), "68c3a9");
     EXPECT_EQ(f[4].at("mouse"), "11,21"); // the press holds the position
     EXPECT_EQ(f[4].at("buttons"), "1");
+    // The list has them all, in order, each where it happened.
+    EXPECT_EQ(f[3].at("events"), "t68;tc3a9");
+    EXPECT_EQ(f[4].at("events"), "m@10,20;d1@11,21;m@30,30");
+    EXPECT_EQ(f[4].at("delta"), "30,30");
+    EXPECT_EQ(f[4].at("moved"), "1");
+    EXPECT_EQ(f[5].at("events"), "u1@11,21");
+    EXPECT_EQ(f[5].at("moved"), "0");
+    EXPECT_EQ(f[7].at("events"), "k5;k5r;t62;k42");
+    EXPECT_EQ(f[7].at("repeats"), "5x1");
+    EXPECT_EQ(f[7].at("held3"), "4");
+    // Focus loss lets go of the middle button held since frame 6.
+    EXPECT_EQ(f[8].at("held3"), "0");
     EXPECT_EQ(f[5].at("buttons"), "0");
     EXPECT_EQ(f[5].at("wheel"), "0,-2");
     EXPECT_EQ(f[6].at("wheel"), "0,0");
     EXPECT_EQ(f[6].at("middle"), "1");
     EXPECT_EQ(f[6].at("mouse"), "3,4");
-    EXPECT_EQ(f[7].at("pressed"), "5");
-    EXPECT_EQ(f[8].at("released"), "5");
+    EXPECT_EQ(f[7].at("pressed"), "5,42");
+    EXPECT_EQ(f[8].at("released"), "5,42");
     EXPECT_EQ(f[8].at("held"), "-");
     EXPECT_EQ(f[8].at("quit"), "0");
     EXPECT_EQ(f[9].at("quit"), "1");
+}
+
+// A flood the system's queue could not even hold, 100,000 events in one
+// frame: the list keeps the first ones and says no more, the text its
+// bound, the moves far outside go through, and the game goes on.
+TEST(Replay, AFloodOfEventsInOneFrame)
+{
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < 100000; ++i)
+        script += i % 4 == 3 ? "1 motion -2000000000 2000000000\n" : "1 text \"x\"\n";
+    script += "2 key down A\n";
+    const ProbeRun run = Probe(dir, script, {});
+    ExpectExit(run, 0);
+    ASSERT_GE(run.frames.size(), 3u) << run.result.err;
+    const std::string& events = run.frames[1].at("events");
+    EXPECT_EQ(std::count(events.begin(), events.end(), ';') + 1, 1024);
+    EXPECT_EQ(events.substr(0, 16), "t78;t78;t78;m@-2");
+    std::string bound;
+    for (int i = 0; i < 255; ++i)
+        bound += "78";
+    EXPECT_EQ(run.frames[1].at("text"), bound);
+    EXPECT_EQ(run.frames[1].at("mouse"), "-2000000000,2000000000");
+    EXPECT_EQ(run.frames[2].at("events"), "k4");
 }
 
 std::string HexFloat(float value)

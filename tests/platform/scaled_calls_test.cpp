@@ -98,21 +98,19 @@ TEST(ScaledCalls, EachKindOfWindow)
          {"scaled", "160", "120", "4"},
          kSetup +
              "SDL_CreateWindow Glowfield probe 536805376 536805376 640 480 4\n"
-             "SDL_CreateRenderer W -1 2\nSDL_RenderSetLogicalSize R 160 120\n"
-             "SDL_RenderSetIntegerScale R 1\nSDL_CreateTexture R 372645892 0 160 120\n"
+             "SDL_CreateRenderer W -1 2\nSDL_CreateTexture R 372645892 0 160 120\n"
              "SDL_SetTextureScaleMode T 0\nSDL_UpdateTexture T null P 640\n"
-             "SDL_SetRenderDrawColor R 0 0 0 255\nSDL_RenderClear R\n"
-             "SDL_RenderCopy R T null null\nSDL_RenderPresent R\n" +
+             "SDL_GetRendererOutputSize R\nSDL_SetRenderDrawColor R 0 0 0 255\n"
+             "SDL_RenderClear R\nSDL_RenderCopy R T null P\nSDL_RenderPresent R\n" +
              kEnd},
         {"resizable at scale 2: the output size asked every frame",
          {"resizable", "160", "120", "2"},
          kSetup +
              "SDL_CreateWindow Glowfield probe 536805376 536805376 320 240 36\n"
-             "SDL_CreateRenderer W -1 2\nSDL_RenderSetLogicalSize R 160 120\n"
-             "SDL_RenderSetIntegerScale R 1\nSDL_CreateTexture R 372645892 0 160 120\n"
+             "SDL_CreateRenderer W -1 2\nSDL_CreateTexture R 372645892 0 160 120\n"
              "SDL_SetTextureScaleMode T 0\nSDL_UpdateTexture T null P 640\n"
              "SDL_GetRendererOutputSize R\nSDL_SetRenderDrawColor R 0 0 0 255\n"
-             "SDL_RenderClear R\nSDL_RenderCopy R T null null\nSDL_RenderPresent R\n" +
+             "SDL_RenderClear R\nSDL_RenderCopy R T null P\nSDL_RenderPresent R\n" +
              kEnd},
     };
     for (const auto& t : cases) {
@@ -135,22 +133,17 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
         std::string fail;
         std::string line;
     } cases[] = {
-        {"logical size",
-         {"scaled", "160", "120", "4"},
-         "SDL_RenderSetLogicalSize",
-         "Error in CSDL::RenderSetLogicalSize : " + ShimFailureText("SDL_RenderSetLogicalSize") +
-             "\n"},
-        {"whole-number scale",
-         {"scaled", "160", "120", "4"},
-         "SDL_RenderSetIntegerScale",
-         "Error in CSDL::RenderSetIntegerScale : " + ShimFailureText("SDL_RenderSetIntegerScale") +
-             "\n"},
         {"sampling",
          {"scaled", "160", "120", "4", "buffer"},
          "SDL_SetTextureScaleMode",
          "Error in CSDL::SetTextureScaleMode : " + ShimFailureText("SDL_SetTextureScaleMode") +
              "\n"},
         {"output size",
+         {"scaled", "160", "120", "2", "buffer", "present"},
+         "SDL_GetRendererOutputSize",
+         "Error in CSDL::GetRendererOutputSize : " + ShimFailureText("SDL_GetRendererOutputSize") +
+             "\n"},
+        {"output size, resizable",
          {"resizable", "160", "120", "1", "buffer", "present"},
          "SDL_GetRendererOutputSize",
          "Error in CSDL::GetRendererOutputSize : " + ShimFailureText("SDL_GetRendererOutputSize") +
@@ -175,6 +168,43 @@ TEST(ScaledCalls, FailuresEndWithTheOneLine)
         ASSERT_TRUE(run.result.exited) << run.result.Describe();
         EXPECT_EQ(run.result.exitCode, 1);
         EXPECT_EQ(run.result.out, t.line);
+    }
+}
+
+// Fullscreen and vsync refused are results, not the end: nothing is
+// printed but the results, the window stays as it was, and the program
+// goes on to present and shut down with status 0.
+TEST(ScaledCalls, RefusedSettingsAreResults)
+{
+    const struct {
+        const char* what;
+        std::string fail;
+        std::vector<std::string> commands;
+        std::string out;
+    } cases[] = {
+        {"fullscreen refused",
+         "SDL_SetWindowFullscreen",
+         {"scaled", "160", "120", "2", "buffer", "fullscreen", "1", "present", "shutdown"},
+         "fullscreen 0 0\n"},
+        {"fullscreen, then leaving it refused",
+         "SDL_SetWindowFullscreen:2",
+         {"scaled", "160", "120", "2", "buffer", "fullscreen", "1", "fullscreen", "0", "present",
+          "shutdown"},
+         "fullscreen 1 1\nfullscreen 0 1\n"},
+        {"vsync refused",
+         "SDL_RenderSetVSync",
+         {"screen", "vsync", "1", "present", "shutdown"},
+         "vsync 0\n"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        const ProbeRun run = RunProbe(t.commands, {{"GLOWFIELD_SHIM_FAIL", t.fail}});
+        ASSERT_TRUE(run.result.exited) << run.result.Describe();
+        EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+        EXPECT_EQ(run.result.out, t.out);
+        const std::string calls = Calls(run.calls);
+        EXPECT_NE(calls.find("SDL_RenderPresent"), std::string::npos) << calls;
+        EXPECT_NE(calls.find("SDL_Quit"), std::string::npos) << calls;
     }
 }
 

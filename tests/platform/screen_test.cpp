@@ -172,14 +172,11 @@ void ExpectNoHandles()
     EXPECT_EQ(g_screen.window, nullptr);
 }
 
-// integerScale says what the renderer does, through windows at one scale
-// and another in turn.
-TEST_F(ScreenTest, IntegerScaleSaysWhatTheRendererDoes)
+// integerScale says whether the picture is at a whole scale, through
+// windows at one scale and another in turn.
+TEST_F(ScreenTest, IntegerScaleSaysWhatTheWindowShows)
 {
-    const auto expectAgreement = [](bool want) {
-        EXPECT_EQ(want, g_screen.integerScale);
-        EXPECT_EQ(want, SDL_RenderGetIntegerScale(g_screen.renderer) == SDL_TRUE);
-    };
+    const auto expectAgreement = [](bool want) { EXPECT_EQ(want, g_screen.integerScale); };
     expectAgreement(false);
     g_screen.Shutdown();
     g_screen.Init("screen test", 64, 48, 2, 0);
