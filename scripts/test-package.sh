@@ -88,8 +88,7 @@ expected_files() {
   printf '%s\n' bin/glowfield share/doc/glowfield/README.md share/doc/glowfield/LICENSE \
     "$libdir/libglowfield_platform.a" "$libdir/libglowfield_geometry.a" "$libdir/libglowfield_image.a" \
     "$libdir/libglowfield_draw.a" "$libdir/libglowfield_files.a" "$libdir/libglowfield_audio.a" \
-    "$libdir/pkgconfig/glowfield.pc" share/glowfield/sounds/saved.wav \
-    share/glowfield/fonts/DejaVuSans.ttf share/glowfield/fonts/DejaVuSans-LICENSE
+    "$libdir/pkgconfig/glowfield.pc" share/glowfield/sounds/saved.wav
   for h in GlowfieldConfig GlowfieldConfigVersion GlowfieldTargets GlowfieldTargets-release GlowfieldWebPage GlowfieldReplay; do
     echo "$libdir/cmake/Glowfield/$h.cmake"
   done

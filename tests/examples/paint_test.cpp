@@ -490,6 +490,12 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
 // back a whole character, all its bytes.
 TEST(PaintExample, NonAsciiTextShowsAsItsOwnGlyphs)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // xdotool types a character beyond ASCII through a key code it maps for
+    // the moment and maps back; a program slowed by the sanitizers reads the
+    // key after that, as another character. The release build runs it.
+    GTEST_SKIP() << "xdotool's borrowed key codes outrun a sanitized program";
+#endif
     TempDir dir;
     PaintRun run({dir.File("picture.png")});
     ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");

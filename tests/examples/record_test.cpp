@@ -46,14 +46,27 @@ std::string DrawnPicture(const WindowImage& image)
     return "black only";
 }
 
-// Whether a PNG has been saved in `folder`: the game has gone on past the
-// frame an F9 was pressed in.
-bool SavedAPicture(const std::string& folder)
+// How many PNGs have been saved in `folder`: each F9 saves one once the game
+// has gone on past the frame it was pressed in.
+int SavedPictures(const std::string& folder)
 {
+    int saved = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".png")
-            return true;
-    return false;
+        saved += entry.path().extension() == ".png" ? 1 : 0;
+    return saved;
+}
+
+// F9, then a wait until its picture is saved: the check lands in a frame of
+// its own however slowly the game runs (the sanitizers, qemu, a loaded
+// machine), and the game is not closed before it.
+void Check(WindowRun& run, const TempDir& files)
+{
+    const int before = SavedPictures(files.Path());
+    run.Xdotool({"key", "F9"});
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (SavedPictures(files.Path()) == before && std::chrono::steady_clock::now() < deadline)
+        run.Xdotool({"sleep", "0.05"});
+    ASSERT_GT(SavedPictures(files.Path()), before) << "F9 saved no picture";
 }
 
 TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
@@ -67,24 +80,19 @@ TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
     ASSERT_EQ(run.WaitForPicture(game.title, DrawnPicture, kTimeout), "");
     const std::string window = std::to_string(run.Window());
     run.Xdotool({"windowfocus", "--sync", window});
-    // A first check, waited for: the first picture can stand for a while
-    // before the next frame (a slow start under the sanitizers or qemu), and
-    // the play must not all land in that one frame.
-    run.Xdotool({"key", "F9"});
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-    while (!SavedAPicture(files.Path()) && std::chrono::steady_clock::now() < deadline)
-        run.Xdotool({"sleep", "0.05"});
-    ASSERT_TRUE(SavedAPicture(files.Path())) << "F9 saved no picture";
+    // A first check: the first picture can stand for a while before the
+    // next frame, and the play must not all land in that one frame.
+    ASSERT_NO_FATAL_FAILURE(Check(run, files));
     // The same play for every game: each takes what it understands of it.
     run.Xdotool({"mousemove", "--window", window, "100", "100"});
     run.Press(1);
     run.Xdotool({"mousemove", "--window", window, "160", "130", "sleep", "0.1"});
     run.Release(1);
     run.Xdotool({"key", "space", "sleep", "0.3"});
-    run.Xdotool({"key", "F9"});
+    ASSERT_NO_FATAL_FAILURE(Check(run, files));
     run.Xdotool({"keydown", "Up", "sleep", "0.3", "keyup", "Up"});
     run.Xdotool({"click", "4", "sleep", "0.2"});
-    run.Xdotool({"key", "F9", "sleep", "0.1"});
+    ASSERT_NO_FATAL_FAILURE(Check(run, files));
     const ProcessResult played = run.Close(kTimeout);
     ASSERT_TRUE(played.exited) << played.Describe();
     ASSERT_EQ(played.exitCode, 0) << played.err;
