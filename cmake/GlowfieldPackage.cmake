@@ -190,6 +190,24 @@ if(GLOWFIELD_WEB_SDK)
     COMPONENT dev)
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
+  # SDL2_mixer the same way, from its own prefix.
+  get_filename_component(glowfield_mixer_prefix "${SDL2_mixer_DIR}/../../.." ABSOLUTE)
+  foreach(f include/SDL2/SDL_mixer.h lib/libSDL2_mixer.a lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake)
+    if(NOT EXISTS "${glowfield_mixer_prefix}/${f}")
+      message(FATAL_ERROR "GLOWFIELD_WEB_SDK needs a static SDL2_mixer built for Emscripten and "
+                          "installed with its CMake package: ${glowfield_mixer_prefix} has no ${f}")
+    endif()
+  endforeach()
+  install(FILES "${glowfield_mixer_prefix}/include/SDL2/SDL_mixer.h"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/SDL2" COMPONENT dev)
+  install(FILES "${glowfield_mixer_prefix}/lib/libSDL2_mixer.a"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
+  install(DIRECTORY "${glowfield_mixer_prefix}/lib/cmake/SDL2_mixer"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake" COMPONENT dev)
+  if(EXISTS "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer")
+    install(DIRECTORY "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer"
+      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
+  endif()
   install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
 
