@@ -16,10 +16,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -269,6 +271,157 @@ TEST(TrueType, FarOffAndClippedDrawOnlyWhatIsInside)
     EXPECT_EQ(0, TextHeight(empty, "W"));
     EXPECT_EQ(0, empty.LineHeight());
     EXPECT_TRUE(empty.Empty());
+}
+
+unsigned Get16(const Bytes& b, std::size_t at)
+{
+    return unsigned{b[at]} << 8 | b[at + 1];
+}
+std::uint32_t Get32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t{Get16(b, at)} << 16 | Get16(b, at + 2);
+}
+void Put16(Bytes& b, std::size_t at, unsigned v)
+{
+    b[at] = static_cast<unsigned char>(v >> 8);
+    b[at + 1] = static_cast<unsigned char>(v);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    Put16(b, at, v >> 16);
+    Put16(b, at + 2, v & 0xFFFFu);
+}
+
+// Where a table starts and how long it is.
+std::pair<std::size_t, std::size_t> TableOf(const Bytes& font, const char* tag)
+{
+    for (unsigned i = 0; i < Get16(font, 4); ++i) {
+        const std::size_t record = 12 + 16 * std::size_t{i};
+        if (std::memcmp(font.data() + record, tag, 4) == 0)
+            return {Get32(font, record + 8), Get32(font, record + 12)};
+    }
+    return {0, 0};
+}
+
+// A patched font: refused with the reason given, or loaded and drawing
+// "AgB|" as stb_truetype draws it from the same bytes.
+void ExpectOutcome(const Bytes& font, const std::string& refusal, const char* name)
+{
+    CFont loaded;
+    std::string error;
+    const bool ok = loaded.LoadTrueTypeFromMemory(font.data(), font.size(), 20, &error);
+    EXPECT_EQ(refusal, ok ? "" : error) << name;
+    if (!ok || !refusal.empty())
+        return;
+    const CColor background(0, 0, 0, 255), ink(255, 255, 255, 255);
+    CImage image(90, 30, background);
+    DrawText(image, loaded, 2, 1, "AgB|", ink);
+    EXPECT_EQ(
+        "", Differences(ExpectedTrueType(font, 20, 90, 30, 2, 1, U"AgB|", background, ink), image))
+        << name;
+}
+
+// The character map taken is the last of platform 0, or of platform 3 with
+// encoding 1 or 10, as stb_truetype takes it; a (3, 0) map is not one.
+TEST(TrueType, TheCharacterMapTakenIsTheLastUnicodeOne)
+{
+    const Bytes file = ReadAll(kFontPath);
+    const std::size_t cmap = TableOf(file, "cmap").first;
+    ASSERT_EQ(5u, Get16(file, cmap + 2));
+    const auto record = [cmap](int i) { return cmap + 4 + 8 * std::size_t(i); };
+    // (0, 3) (0, 4) (1, 0) (3, 1) (3, 10) become (1, 3) (1, 4) (1, 0) (3, 1)
+    // and a (3, 0) last that points far outside the file.
+    Bytes onlyBmp = file;
+    Put16(onlyBmp, record(0), 1);
+    Put16(onlyBmp, record(1), 1);
+    ASSERT_EQ(3u, Get16(onlyBmp, record(3)));
+    ASSERT_EQ(1u, Get16(onlyBmp, record(3) + 2));
+    Put16(onlyBmp, record(4) + 2, 0);
+    Put32(onlyBmp, record(4) + 4, 0xFFFFFF00u);
+    ExpectOutcome(onlyBmp, "", "(3, 1) beside (3, 0)");
+    Bytes none = onlyBmp;
+    Put16(none, record(3) + 2, 0);
+    ExpectOutcome(none, "not a usable font (no Unicode character map)", "(3, 0) only");
+}
+
+// A format 4 segment mapping through the glyph array reaches from its start
+// code to its end code: to the last two bytes of the table is inside, two
+// bytes further is not.
+TEST(TrueType, ACharacterMapSegmentReachesFromItsStartCode)
+{
+    const Bytes file = ReadAll(kFontPath);
+    const auto [cmap, length] = TableOf(file, "cmap");
+    const std::size_t sub = Get32(file, cmap + 4 + 8 * 3 + 4); // the (3, 1) map
+    const std::size_t at = cmap + sub;
+    ASSERT_EQ(4u, Get16(file, at));
+    const std::size_t segments = Get16(file, at + 6) / 2;
+    const std::size_t i = segments / 2;
+    const unsigned end = Get16(file, at + 14 + 2 * i);
+    const unsigned start = Get16(file, at + 16 + 2 * segments + 2 * i);
+    ASSERT_LT(start, end);
+    const std::size_t rangeAt = 16 + 6 * segments + 2 * i;
+    const std::size_t fits = (length - sub) - 2 - rangeAt - 2 * std::size_t{end - start};
+    // Only the (3, 1) map left to take: the others become Macintosh ones.
+    Bytes bmp = file;
+    for (int r : {0, 1, 4})
+        Put16(bmp, cmap + 4 + 8 * std::size_t(r), 1);
+    for (const auto& [offset, refusal] :
+         {std::pair<std::size_t, const char*>{fits, ""},
+          {fits + 2, "corrupt font (a character map segment points outside its table)"}}) {
+        Bytes font = bmp;
+        Put16(font, at + rangeAt, static_cast<unsigned>(offset));
+        ExpectOutcome(font, refusal, refusal);
+    }
+}
+
+// A glyph made of parts, one under a 2 x 2 matrix and one under an x and y
+// scale, in place of 'B': drawn as stb_truetype draws it; cut inside the
+// second part's scale, refused.
+TEST(TrueType, CompositeGlyphsAreDrawnAndRefusedWhenCutShort)
+{
+    const Bytes file = ReadAll(kFontPath);
+    stbtt_fontinfo info;
+    ASSERT_NE(0, stbtt_InitFont(&info, file.data(), 0));
+    const auto glyph = [&info](int c) {
+        return static_cast<unsigned>(stbtt_FindGlyphIndex(&info, c));
+    };
+    const unsigned g = glyph('B');
+    const std::size_t head = TableOf(file, "head").first;
+    ASSERT_EQ(1u, Get16(file, head + 50)); // long glyph locations
+    const std::size_t loca = TableOf(file, "loca").first;
+    const std::size_t glyf = TableOf(file, "glyf").first;
+    const std::uint32_t next = Get32(file, loca + 4 * std::size_t{g + 1});
+    ASSERT_GE(next - Get32(file, loca + 4 * std::size_t{g}), 38u);
+    // The glyph before takes the bytes 'B' gives up, after its own outline.
+    ASSERT_LT(Get32(file, loca + 4 * std::size_t{g - 1}), Get32(file, loca + 4 * std::size_t{g}));
+    const std::vector<unsigned> parts = {
+        0xFFFF, 0,          0xFF9C, 1400, 1600, // one contour count of -1, the box
+        0x00A3, glyph('l'), 0,      0,    0x4000, 0x0CCD, 0, 0x4000, // words, x y, more, 2 x 2
+        0x0043, glyph('o'), 600,    0,    0x2000, 0x4000};           // words, x y, x and y scale
+    for (const auto& [bytes, refusal] :
+         {std::pair<std::uint32_t, std::string>{38, ""},
+          {36, "corrupt font (glyph " + std::to_string(g) + " is cut short)"}}) {
+        Bytes font = file;
+        const std::uint32_t from = next - bytes;
+        Put32(font, loca + 4 * std::size_t{g}, from);
+        for (std::size_t k = 0; k < parts.size() && 2 * k < bytes; ++k)
+            Put16(font, glyf + from + 2 * k, parts[k]);
+        ExpectOutcome(font, refusal, refusal.empty() ? "whole" : "cut");
+        if (!refusal.empty())
+            continue;
+        // stb_truetype reads both parts: the outline has the points of each.
+        const auto points = [](const Bytes& data, unsigned index) {
+            stbtt_fontinfo f;
+            stbtt_vertex* shape = nullptr;
+            const int n = stbtt_InitFont(&f, data.data(), 0) != 0
+                              ? stbtt_GetGlyphShape(&f, static_cast<int>(index), &shape)
+                              : -1;
+            stbtt_FreeShape(&f, shape);
+            return n;
+        };
+        EXPECT_LT(0, points(font, g));
+        EXPECT_EQ(points(file, glyph('l')) + points(file, glyph('o')), points(font, g));
+    }
 }
 
 // A sheet of three 3 x 4 cells for 'A', 'B', 'C': white ink on transparent,
