@@ -402,6 +402,22 @@ TEST(Sprite, TintMultipliesEachChannel)
     EXPECT_EQ(
         CColor(BlendChannel(tinted(200, 128), 0, a), BlendChannel(100, 0, a), 0, 255).Packed(),
         blended.GetPixel(0, 0).Packed());
+    // A tint strictly between 0 and 255 on every channel, over many colours:
+    // each channel scaled on its own, none leaking into its neighbour.
+    const CImage colours = Random(8, 4, 5);
+    CSpriteStyle mid;
+    mid.tint = CColor(200, 100, 37, 173);
+    CImage got(8, 4, CColor(0, 0, 0, 255));
+    DrawSprite(got, 0, 0, colours, mid);
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 8; ++x) {
+            const CColor c = colours.GetPixel(x, y);
+            const CColor g = got.GetPixel(x, y);
+            EXPECT_EQ(tinted(c.r, 200), g.r) << x << "," << y;
+            EXPECT_EQ(tinted(c.g, 100), g.g) << x << "," << y;
+            EXPECT_EQ(tinted(c.b, 37), g.b) << x << "," << y;
+            EXPECT_EQ(tinted(c.a, 173), g.a) << x << "," << y;
+        }
 }
 
 TEST(Sprite, BadArgumentsDrawNothingAndExtremesDrawOnlyWhatIsInside)
