@@ -694,6 +694,11 @@ if ($listOnly) {
 system('bash', 'scripts/deps.sh') == 0 or exit 1;
 $ENV{XDG_RUNTIME_DIR} = "$scratch/runtime";
 mkdir $ENV{XDG_RUNTIME_DIR}, 0700 or die "cannot make $ENV{XDG_RUNTIME_DIR}: $!\n";
+# The tests' own temporary files go in the scratch folder too: a suite that
+# stops at its first failure ends the tests still running before they clean
+# up, and what they leave goes with the scratch copy.
+$ENV{TMPDIR} = "$scratch/tmp";
+mkdir $ENV{TMPDIR}, 0700 or die "cannot make $ENV{TMPDIR}: $!\n";
 
 my $jobs = $ENV{GLOWFIELD_MUTANT_JOBS} || (`nproc 2>/dev/null` =~ /^(\d+)/ ? $1 : 2);
 my $t0 = time;
