@@ -149,6 +149,22 @@ TEST(TextScale, IntegerScaleRepeatsEachPixel)
         }
 }
 
+// The sizes reach INT32_MAX exactly where the true product passes it, and
+// stay there: at the largest scale that fits, and one past it.
+TEST(TextScale, SizesSaturateAtTheLimitAndOnePast)
+{
+    constexpr std::int32_t kWidest = kMax / kTextAdvance;     // 6 * it fits
+    constexpr std::int32_t kTallest = kMax / kTextLineHeight; // 8 * it fits
+    EXPECT_EQ(kTextAdvance * kWidest, TextWidth("W", kWidest));
+    EXPECT_EQ(kMax, TextWidth("W", kWidest + 1));
+    EXPECT_EQ(kMax, TextWidth("WW", kWidest));
+    EXPECT_EQ(kMax, TextWidth("W", kMax));
+    EXPECT_EQ(kTextLineHeight * kTallest, TextHeight("W", kTallest));
+    EXPECT_EQ(kMax, TextHeight("W", kTallest + 1));
+    EXPECT_EQ(kMax, TextHeight("W\nW", kTallest));
+    EXPECT_EQ(kMax, TextHeight("W", kMax));
+}
+
 TEST(TextScale, BadScalesAndExtremesDrawOnlyWhatTheyShould)
 {
     for (std::int32_t scale : {0, -1, -3, kMin}) {
