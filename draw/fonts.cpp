@@ -6,6 +6,7 @@
 #include "draw/surface.h"
 #include "draw/truetype_check.h"
 #include "draw/utf8.h"
+#include "platform/whole_file.h"
 
 #include <stb_truetype.h>
 
@@ -248,33 +249,8 @@ std::int32_t Saturate(double v)
 
 bool ReadFile(const char* path, std::vector<unsigned char>& bytes, std::string* error)
 {
-    if (path == nullptr)
-        return Fail(error, "no file name given");
-    const std::string quoted = std::string("'") + path + "'";
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return Fail(error, "cannot open " + quoted + ": " + std::strerror(errno));
-    std::string failure;
-    try {
-        unsigned char chunk[1 << 16];
-        for (;;) {
-            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-            if (bytes.size() + got > kMaxFontFileBytes) {
-                failure = "cannot load " + quoted + ": the file is larger than 64 MiB";
-                break;
-            }
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            if (got < sizeof chunk) {
-                if (std::ferror(file) != 0)
-                    failure = "cannot read " + quoted + ": " + std::strerror(errno);
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        failure = "cannot load " + quoted + ": out of memory";
-    }
-    std::fclose(file);
-    return failure.empty() ? true : Fail(error, failure);
+    const std::string why = ReadFileWhole(path, kMaxFontFileBytes, "64 MiB", bytes);
+    return why.empty() ? true : Fail(error, why);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "image/png_write.h"
 #include "platform/file_write.h"
 #include "platform/printable.h"
+#include "platform/whole_file.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -40,32 +41,8 @@ std::string Quoted(const char* path)
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::string* error)
 {
-    if (path == nullptr)
-        return Fail(error, "no file name given");
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return Fail(error, "cannot open " + Quoted(path) + ": " + std::strerror(errno));
-    std::string failure;
-    try {
-        unsigned char chunk[1 << 16];
-        for (;;) {
-            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-            if (bytes.size() + got > kMaxFileBytes) {
-                failure = "cannot load " + Quoted(path) + ": the file is larger than 1 GiB";
-                break;
-            }
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            if (got < sizeof chunk) {
-                if (std::ferror(file) != 0)
-                    failure = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        failure = "cannot load " + Quoted(path) + ": out of memory";
-    }
-    std::fclose(file);
-    return failure.empty() ? true : Fail(error, failure);
+    const std::string why = ReadFileWhole(path, kMaxFileBytes, "1 GiB", bytes);
+    return why.empty() ? true : Fail(error, why);
 }
 
 // Whether an image of w x h pixels is one LoadPng takes: what is saved must

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -57,4 +58,36 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
         return false;
     }
     return true;
+}
+
+std::string ReadFileWhole(const char* path, std::size_t limit, const char* limitText,
+                          std::vector<unsigned char>& bytes)
+{
+    if (path == nullptr)
+        return "no file name given";
+    const std::string quoted = std::string("'") + path + "'";
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return "cannot open " + quoted + ": " + std::strerror(errno);
+    std::string failure;
+    try {
+        unsigned char chunk[1 << 16];
+        for (;;) {
+            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+            if (bytes.size() + got > limit) {
+                failure = "cannot load " + quoted + ": the file is larger than " + limitText;
+                break;
+            }
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            if (got < sizeof chunk) {
+                if (std::ferror(file) != 0)
+                    failure = "cannot read " + quoted + ": " + std::strerror(errno);
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        failure = "cannot load " + quoted + ": out of memory";
+    }
+    std::fclose(file);
+    return failure;
 }
