@@ -287,9 +287,9 @@ namespace {
 // A music file of one level on both sides.
 void WriteLevel(const std::string& path, std::int16_t level, double seconds)
 {
-    audiotest::WriteWav(path,
-                        std::vector<Frame>(static_cast<std::size_t>(seconds * CAudio::kSampleRate),
-                                           Frame{level, level}));
+    ASSERT_TRUE(audiotest::WriteWav(
+        path, std::vector<Frame>(static_cast<std::size_t>(seconds * CAudio::kSampleRate),
+                                 Frame{level, level})));
 }
 
 // Levels the mixer can give a sound of `level` at some music volume (in
