@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -38,6 +37,7 @@
 
 namespace {
 
+using testsupport::Names;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
@@ -60,19 +60,6 @@ std::string NoiseBytes(std::size_t n, unsigned seed)
     for (char& c : bytes)
         c = static_cast<char>(random() & 0xFF);
     return bytes;
-}
-
-// The names in a folder, "." and ".." left out.
-std::set<std::string> Names(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
 }
 
 bool SamePixels(const CImage& a, const CImage& b, std::int32_t w, std::int32_t h)
