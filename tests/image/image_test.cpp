@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,8 @@
 #endif
 
 namespace {
+
+using testsupport::RandomImage;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -62,15 +63,6 @@ std::vector<std::uint32_t> Words(const CImage& image)
     for (const CColor& c : testsupport::AllPixels(image))
         out.push_back(c.Packed());
     return out;
-}
-
-CImage RandomImage(std::int32_t w, std::int32_t h, unsigned seed)
-{
-    std::mt19937 random(seed);
-    CImage image(w, h);
-    for (CColor& c : testsupport::AllPixels(image))
-        c = CColor(static_cast<std::uint32_t>(random()));
-    return image;
 }
 
 // Pictures written by ImageMagick, in four of PNG's kinds, load to the
