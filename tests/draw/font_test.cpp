@@ -6,6 +6,7 @@
 
 #include <glowfield/font.h>
 
+#include "tests/kit/ends.h"
 #include "tests/kit/image_pixels.h"
 #include <glowfield/image.h>
 #include <glowfield/text.h>
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,8 +30,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using testsupport::ImageDifferences;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 const char* const kFontPath = GLOWFIELD_TEST_FONT;
 
 Bytes ReadAll(const char* path)

@@ -2,6 +2,7 @@
 
 #include "tests/draw/draw_support.h"
 #include "tests/image/png_fixtures.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/image_pixels.h"
 #include <glowfield/screen.h>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,8 +26,8 @@ namespace {
 
 using testsupport::RandomImage;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 
 // A file in the test's working folder, removed when the test ends.
 class ScratchFile {
