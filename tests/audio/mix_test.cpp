@@ -303,6 +303,16 @@ bool IsScaledLevel(int got, int level)
     return false;
 }
 
+// A fade of 300 ms from the frame where it starts to the one where it ends:
+// no shorter than 250 ms, no longer than 300 ms and one device buffer (1024
+// frames).
+void ExpectAFadeOf300Ms(std::size_t from, std::size_t to)
+{
+    const double ms = 1000.0 * static_cast<double>(to - from) / CAudio::kSampleRate;
+    EXPECT_GT(ms, 250.0);
+    EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
+}
+
 TEST(Music, LoopsPlayTheTrackThatManyTimesMore)
 {
     DiskAudio disk;
@@ -340,9 +350,7 @@ TEST(Music, FadeInRisesToFullLevelInItsTime)
             full = i;
     }
     ASSERT_LT(full, got.size()) << "never reached full level";
-    const double ms = 1000.0 * static_cast<double>(full - at) / CAudio::kSampleRate;
-    EXPECT_GT(ms, 250.0);
-    EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
+    ExpectAFadeOf300Ms(at, full);
 }
 
 TEST(Music, FadeOutFallsToSilenceAndStops)
@@ -372,9 +380,7 @@ TEST(Music, FadeOutFallsToSilenceAndStops)
     }
     ASSERT_LT(silent, got.size()) << "never fell silent";
     EXPECT_EQ(FirstSound(got, silent), got.size());
-    const double ms = 1000.0 * static_cast<double>(silent - fading) / CAudio::kSampleRate;
-    EXPECT_GT(ms, 250.0);
-    EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
+    ExpectAFadeOf300Ms(fading, silent);
 }
 
 TEST(Music, VolumeAndMasterScaleIt)
