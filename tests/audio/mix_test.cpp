@@ -313,10 +313,15 @@ void ExpectAFadeOf300Ms(std::size_t from, std::size_t to)
     EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
 }
 
-TEST(Music, LoopsPlayTheTrackThatManyTimesMore)
-{
+// The disk driver's recording, and a file of its own for the track.
+class Music : public ::testing::Test {
+protected:
     DiskAudio disk;
-    audiotest::TempFile file(".wav");
+    audiotest::TempFile file{".wav"};
+};
+
+TEST_F(Music, LoopsPlayTheTrackThatManyTimesMore)
+{
     WriteLevel(file.Path(), 8000, 0.1);
     ASSERT_EQ(g_audio.PlayMusic(file.Path().c_str(), 1), AudioResult::kOk);
     EXPECT_TRUE(g_audio.MusicPlaying());
@@ -326,10 +331,8 @@ TEST(Music, LoopsPlayTheTrackThatManyTimesMore)
     ExpectAlone(got, FirstSound(got), std::vector<Frame>(8820, Frame{8000, 8000}));
 }
 
-TEST(Music, FadeInRisesToFullLevelInItsTime)
+TEST_F(Music, FadeInRisesToFullLevelInItsTime)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 2.0);
     ASSERT_EQ(g_audio.PlayMusic(file.Path().c_str(), 0, 300), AudioResult::kOk);
     audiotest::Play(700);
@@ -353,10 +356,8 @@ TEST(Music, FadeInRisesToFullLevelInItsTime)
     ExpectAFadeOf300Ms(at, full);
 }
 
-TEST(Music, FadeOutFallsToSilenceAndStops)
+TEST_F(Music, FadeOutFallsToSilenceAndStops)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 0.5);
     ASSERT_EQ(g_audio.PlayMusic(file.Path().c_str(), CAudio::kForever), AudioResult::kOk);
     audiotest::Play(150);
@@ -383,10 +384,8 @@ TEST(Music, FadeOutFallsToSilenceAndStops)
     ExpectAFadeOf300Ms(fading, silent);
 }
 
-TEST(Music, VolumeAndMasterScaleIt)
+TEST_F(Music, VolumeAndMasterScaleIt)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 0.1);
     ASSERT_EQ(g_audio.SetMusicVolume(0.5f), AudioResult::kOk);
     ASSERT_EQ(g_audio.SetMasterVolume(0.5f), AudioResult::kOk);
@@ -397,10 +396,8 @@ TEST(Music, VolumeAndMasterScaleIt)
     ExpectAlone(got, FirstSound(got), std::vector<Frame>(4410, Frame{2000, 2000}));
 }
 
-TEST(Music, BadFileLeavesTheTrackPlaying)
+TEST_F(Music, BadFileLeavesTheTrackPlaying)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 0.5);
     audiotest::TempFile bad(".ogg");
     {
