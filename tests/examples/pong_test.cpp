@@ -85,6 +85,28 @@ public:
         return window_.WaitWhileMoving(
             [&](const WindowImage& capture) { return Differences(expected, capture); });
     }
+    // From nil all, between points, to 2 0. The first serve goes right and
+    // down, below the right paddle: a point for the left. W and Up are held
+    // until the screen shows both paddles at the top edge. The second serve
+    // goes left and up, into the left paddle (unreturned it would be a point
+    // for the right, 1 1). The paddle sends it back, steeper for striking
+    // below its middle, and it reaches the right edge well below the right
+    // paddle: 2 0. "" when each step showed as it should.
+    std::string FirstTwoPoints()
+    {
+        window_.Xdotool({"key", "space"});
+        std::string wrong = WaitFor({kMiddle, kMiddle, 1, 0});
+        if (!wrong.empty())
+            return "after the first serve: " + wrong;
+        window_.Xdotool({"keydown", "w", "keydown", "Up"});
+        wrong = WaitFor({0, 0, 1, 0});
+        window_.Xdotool({"keyup", "w", "keyup", "Up"});
+        if (!wrong.empty())
+            return "with the paddles going up: " + wrong;
+        window_.Xdotool({"key", "space"});
+        wrong = WaitFor({0, 0, 2, 0});
+        return wrong.empty() ? wrong : "after the second serve: " + wrong;
+    }
     ExampleWindow& Window() { return window_; }
 
 private:
@@ -102,23 +124,7 @@ TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
 {
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-
-    // The first serve goes right and down, below the right paddle: a point
-    // for the left.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
-
-    // W and Up held until the screen shows both paddles at the top edge.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
-    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
-
-    // The second serve goes left and up, into the left paddle (unreturned it
-    // would be a point for the right, 1 1). The paddle sends it back,
-    // steeper for striking below its middle, and it reaches the right edge
-    // well below the right paddle: 2 0.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
+    ASSERT_EQ(pong.FirstTwoPoints(), "");
     const WindowImage& shot = pong.Window().Shown();
     EXPECT_EQ(ReadText(shot, 276, 16, 1, kScore, kBackground, kScale), "2");
     SaveDocShot(shot, "example-pong.png");
@@ -186,16 +192,10 @@ TEST(PongExample, BeepsAtAPaddleAndAtAPoint)
     const std::string raw = dir.File("pong.raw");
     Pong pong({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-    // The first serve goes past the right paddle: the point's tone.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
-    // With the paddles at the top the second goes into the left paddle:
-    // the paddle's tone, then past the right one, a point again.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
-    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
+    // The first serve goes past the right paddle: the point's tone. With the
+    // paddles at the top the second goes into the left paddle: the paddle's
+    // tone, then past the right one, a point again.
+    ASSERT_EQ(pong.FirstTwoPoints(), "");
     ExpectCleanExit(pong.Window().Escape());
 
     const std::string recording = ReadFile(raw);
