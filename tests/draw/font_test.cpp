@@ -106,20 +106,25 @@ TEST(TrueType, EachGlyphIsStbTruetypesOwnAtTheMetricsPositionsAtTwoHeights)
     ASSERT_FALSE(file.empty()) << kFontPath;
     const char* text = "Glowfield: Zo\xC3\xA9, \xC5\x81\xC3\xB3\x64\xC5\xBA!\nAVA gjpqy {|} 0123";
     const std::u32string points = U"Glowfield: Zo\u00E9, \u0141\u00F3d\u017A!\nAVA gjpqy {|} 0123";
-    const CColor background(20, 40, 60, 255);
     for (float height : {13.0f, 31.5f}) {
         CFont font;
         std::string error;
         ASSERT_TRUE(font.LoadTrueType(kFontPath, height, &error)) << error;
-        for (CColor colour : {CColor(255, 255, 255, 255), CColor(250, 128, 10, 180)})
-            for (const auto& at : {std::pair<int, int>{3, 2}, {-9, -7}, {40, 20}}) {
-                CImage image(260, 90, background);
-                DrawText(image, font, at.first, at.second, text, colour);
-                const CImage want = ExpectedTrueType(file, height, 260, 90, at.first, at.second,
-                                                     points, background, colour);
-                EXPECT_EQ("", ImageDifferences(want, image))
-                    << "height " << height << " at " << at.first << ", " << at.second;
-            }
+        // Over an opaque and a translucent background (its alpha blends
+        // too). Ink of alpha 254 at coverage 128, and coverage 1 over alpha
+        // 128, sit at the edge of their rounding.
+        for (CColor background : {CColor(20, 40, 60, 255), CColor(20, 40, 60, 128)})
+            for (CColor colour :
+                 {CColor(255, 255, 255, 255), CColor(250, 128, 10, 180), CColor(255, 0, 255, 254)})
+                for (const auto& at : {std::pair<int, int>{3, 2}, {-9, -7}, {40, 20}}) {
+                    CImage image(260, 90, background);
+                    DrawText(image, font, at.first, at.second, text, colour);
+                    const CImage want = ExpectedTrueType(file, height, 260, 90, at.first, at.second,
+                                                         points, background, colour);
+                    EXPECT_EQ("", ImageDifferences(want, image))
+                        << "height " << height << " at " << at.first << ", " << at.second
+                        << " background alpha " << int{background.a};
+                }
         // The metrics the drawing used, measured.
         stbtt_fontinfo info;
         ASSERT_NE(0, stbtt_InitFont(&info, file.data(), 0));
@@ -469,6 +474,32 @@ TEST(BitmapFont, CellsAgainstLiteralPictures)
     EXPECT_EQ("", ImageDifferences(expected, image));
     EXPECT_EQ(9, TextWidth(font, "ABC\nD\xFF"));
     EXPECT_EQ(8, TextHeight(font, "ABC\nD\xFF"));
+}
+
+// A cell pixel's coverage is its alpha times its brightest channel, rounded
+// to nearest: white ink on black shows it as the grey level.
+TEST(BitmapFont, CoverageOfACellPixelIsRoundedToNearest)
+{
+    struct Case {
+        CColor pixel;
+        std::uint8_t grey;
+    };
+    const Case cases[] = {
+        {CColor(128, 128, 128, 254), 127},                            // 127.498
+        {CColor(128, 0, 0, 255), 128},                                // one channel is enough
+        {CColor(255, 255, 255, 128), 128}, {CColor(3, 1, 2, 128), 2}, // 1.506
+        {CColor(255, 255, 255, 0), 0},     {CColor(0, 0, 0, 255), 0},
+    };
+    for (const Case& c : cases) {
+        CFont font;
+        std::string error;
+        ASSERT_TRUE(font.LoadBitmap(CImage(1, 1, c.pixel), 1, 1, U'A', &error)) << error;
+        CImage image(1, 1, CColor(0, 0, 0, 255));
+        DrawText(image, font, 0, 0, "A", CColor(255, 255, 255, 255));
+        EXPECT_EQ(CColor(c.grey, c.grey, c.grey, 255).Packed(), image.GetPixel(0, 0).Packed())
+            << int{c.pixel.r} << "," << int{c.pixel.g} << "," << int{c.pixel.b} << ","
+            << int{c.pixel.a};
+    }
 }
 
 TEST(BitmapFont, BadSheetsAndSizesSayWhy)

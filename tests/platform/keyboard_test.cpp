@@ -17,6 +17,7 @@ namespace {
 
 using testsupport::ButtonEvent;
 using testsupport::KeyDown;
+using testsupport::KeyEvent;
 using testsupport::KeyRepeat;
 using testsupport::KeyUp;
 using testsupport::MotionEvent;
@@ -197,6 +198,15 @@ TEST_F(KeyboardTest, KeysByCodeFollowTheLayout)
     EXPECT_FALSE(g_input.KeyCodePressed('q'));
     EXPECT_FALSE(g_input.KeyCodeReleased('a'));
     EXPECT_TRUE(g_input.KeyCodeHeld('a'));
+    // A repeat is no new press: a held key keeps the code it went down with,
+    // even if the layout changed since; a repeat of a key that was not held
+    // (it went down while another window had the keyboard) says what it is.
+    Update({KeyEvent(SDL_KEYDOWN, CInput::kKeyQ, 'z', 1),
+            KeyEvent(SDL_KEYDOWN, CInput::kKeyW, 'y', 1)});
+    EXPECT_EQ(g_input.KeyCode(CInput::kKeyQ), 'a');
+    EXPECT_FALSE(g_input.KeyCodeHeld('z'));
+    EXPECT_EQ(g_input.KeyCode(CInput::kKeyW), 'y');
+    EXPECT_TRUE(g_input.KeyCodeHeld('y'));
 }
 
 TEST_F(KeyboardTest, UnknownKeysAndKeysBeyondTheTableAreNeverHeld)
