@@ -1,8 +1,10 @@
 // Shared by the browser tests: a static server on 127.0.0.1, Debian's
 // Chromium driven through the DevTools protocol, a PNG decoder for its
-// screenshots, and a probe that counts the frames a page draws.
+// screenshots and the replays' pictures (and a writer for changed ones), and
+// a probe that counts the frames a page draws.
 "use strict";
 
+const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
@@ -187,9 +189,65 @@ function decodePng(buf) {
       const i = y * stride + x * bpp;
       return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
     },
+    alpha: (x, y) => (bpp === 4 ? px[y * stride + x * bpp + 3] : 255),
   };
+}
+
+// PNG's CRC-32, over the chunk type and data.
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// An 8-bit RGBA PNG of width x height, the pixel at (x, y) rgba(x, y) ->
+// [r, g, b, a]: what a test writes in place of an expected picture.
+function encodePng(width, height, rgba) {
+  const raw = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    const row = y * (width * 4 + 1);
+    for (let x = 0; x < width; x++) Buffer.from(rgba(x, y)).copy(raw, row + 1 + x * 4);
+  }
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, "latin1");
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bits a channel
+  header[9] = 6; // RGBA
+  return Buffer.concat([Buffer.from("89504e470d0a1a0a", "hex"), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// Runs a program of the web build through run-wasm.js, as CTest runs one,
+// with `env` added to this process's environment; resolves to { status,
+// stdout, stderr }.
+function runWasm(program, args = [], env = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(__dirname, "run-wasm.js"), program, ...args],
+      { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
+    const out = [];
+    const err = [];
+    child.stdout.on("data", (d) => out.push(d));
+    child.stderr.on("data", (d) => err.push(d));
+    child.on("error", reject);
+    child.on("close", (status) => resolve({
+      status, stdout: Buffer.concat(out).toString(), stderr: Buffer.concat(err).toString(),
+    }));
+  });
 }
 
 const hex = (c) => "0x" + c.toString(16).padStart(6, "0");
 
-module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, hex };
+module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, encodePng, runWasm, hex };
