@@ -230,6 +230,67 @@ function encodePng(width, height, rgba) {
     chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
 }
 
+// --- real keys, through the DevTools protocol ------------------------------------------
+const KEYS = {
+  space: { key: " ", code: "Space", windowsVirtualKeyCode: 32, text: " " },
+  w: { key: "w", code: "KeyW", windowsVirtualKeyCode: 87, text: "w" },
+  s: { key: "s", code: "KeyS", windowsVirtualKeyCode: 83, text: "s" },
+  n: { key: "n", code: "KeyN", windowsVirtualKeyCode: 78, text: "n" },
+  up: { key: "ArrowUp", code: "ArrowUp", windowsVirtualKeyCode: 38 },
+  down: { key: "ArrowDown", code: "ArrowDown", windowsVirtualKeyCode: 40 },
+  escape: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
+  left: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
+  right: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
+  backspace: { key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 },
+  f9: { key: "F9", code: "F9", windowsVirtualKeyCode: 120 },
+};
+
+// The key that types `ch`: letters, digits, space and "!" (Shift+1).
+function keyOf(ch) {
+  if (/^[a-z]$/i.test(ch)) {
+    const upper = ch.toUpperCase();
+    return { key: ch, code: `Key${upper}`, windowsVirtualKeyCode: upper.charCodeAt(0), text: ch };
+  }
+  if (/^[0-9]$/.test(ch)) return { key: ch, code: `Digit${ch}`, windowsVirtualKeyCode: ch.charCodeAt(0), text: ch };
+  if (ch === " ") return KEYS.space;
+  if (ch === "!") return { key: "!", code: "Digit1", windowsVirtualKeyCode: 49, text: "!" };
+  throw new Error(`no key types ${JSON.stringify(ch)}`);
+}
+
+async function keyboard(page) {
+  const cdp = await page.createCDPSession();
+  const send = (type, name, autoRepeat = false) => {
+    const k = KEYS[name] || keyOf(name);
+    return cdp.send("Input.dispatchKeyEvent",
+      { type, ...k, nativeVirtualKeyCode: k.windowsVirtualKeyCode, autoRepeat });
+  };
+  return {
+    down: (name) => send("keyDown", name),
+    // The browser's own repeat of a key held down.
+    repeat: (name) => send("keyDown", name, true),
+    up: (name) => send("keyUp", name),
+    // A press in a frame of its own and a release in the next.
+    async press(name) {
+      await send("keyDown", name);
+      await frames(page, 2);
+      await send("keyUp", name);
+      await frames(page, 2);
+    },
+    // Down and up at once, as a quick typist's key: one press, one frame.
+    async tap(name) {
+      await send("keyDown", name);
+      await send("keyUp", name);
+    },
+    async type(text) {
+      for (const ch of text) {
+        await send("keyDown", ch);
+        await send("keyUp", ch);
+        await frames(page, 1);
+      }
+    },
+  };
+}
+
 // Runs a program of the web build through run-wasm.js, as CTest runs one,
 // with `env` added to this process's environment; resolves to { status,
 // stdout, stderr }.
@@ -250,4 +311,4 @@ function runWasm(program, args = [], env = {}) {
 
 const hex = (c) => "0x" + c.toString(16).padStart(6, "0");
 
-module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, encodePng, runWasm, hex };
+module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, encodePng, runWasm, keyboard, hex };
