@@ -12,7 +12,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { describe, it } = require("node:test");
-const { PAGES, capture, decodePng, exitStatus, frames, hex, keyboard, open, runWasm, session } =
+const { PAGES, capture, decodePng, exitStatus, frames, hex, keyboard, open, replayLines, runWasm, session } =
   require("./support");
 
 const s = session();
@@ -49,10 +49,6 @@ function differences(want, got) {
   }
   return count ? `${count} pixels differ: ${first.join("; ")}` : "";
 }
-
-// The replay kit's lines on standard error (beside them, a headless page
-// may say that it has no audio device).
-const kitLines = (stderr) => stderr.split("\n").filter((line) => line.startsWith("glowfield:"));
 
 describe("a session recorded in the browser", () => {
   it("Paint played with DevTools input replays headless to the pictures F9 saved, at their frames, twice", async () => {
@@ -135,7 +131,7 @@ describe("a session recorded in the browser", () => {
         const replay = await runWasm(path.join(PAGES, "glowfield-paint.js"), [],
           { GLOWFIELD_REPLAY: path.join(dir, "paint.txt") });
         assert.equal(replay.status, 0, `replay ${run}: ${replay.stderr}`);
-        assert.deepEqual(kitLines(replay.stderr), [], `replay ${run}`);
+        assert.deepEqual(replayLines(replay.stderr), [], `replay ${run}`);
         assert.deepEqual(fs.readdirSync(dir).sort(), Object.keys(files).sort(), `replay ${run} wrote files`);
       }
     } finally {

@@ -13,16 +13,9 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { decodePng, encodePng, runWasm } = require("./support");
+const { decodePng, encodePng, replayLines, runWasm } = require("./support");
 
 const MAGENTA = 0xff00ff;
-
-// The replay's own lines on standard error. (A game with sound also says
-// there that a headless page has no audio device: SDL2's silent driver needs
-// a thread, which a page has not.)
-function kitLines(stderr) {
-  return stderr.split("\n").filter((line) => line.startsWith("glowfield:"));
-}
 
 function readPng(file) {
   return decodePng(fs.readFileSync(file));
@@ -46,7 +39,7 @@ async function main() {
 
     const same = await runWasm(program, [], { GLOWFIELD_REPLAY: script });
     assert.equal(same.status, 0, `the copy does not replay: ${same.stderr}`);
-    assert.deepEqual(kitLines(same.stderr), []);
+    assert.deepEqual(replayLines(same.stderr), []);
 
     const check = checks[0];
     const picture = path.join(dir, check.picture);
@@ -64,7 +57,7 @@ async function main() {
     const actualFile = `${stem}.actual.png`;
     const diffFile = `${stem}.diff.png`;
     assert.equal(caught.status, 1, caught.stderr);
-    assert.deepEqual(kitLines(caught.stderr), [`glowfield: ${script}:${check.line}: frame ${check.frame}: ` +
+    assert.deepEqual(replayLines(caught.stderr), [`glowfield: ${script}:${check.line}: frame ${check.frame}: ` +
       `1 pixel differs from '${picture}' (0 allowed; see '${actualFile}' and '${diffFile}')`]);
 
     // The frame as drawn is the picture as it was; the diff is that frame at

@@ -309,6 +309,11 @@ function runWasm(program, args = [], env = {}) {
   });
 }
 
+// The replay kit's own lines ("glowfield: ...") in a program's standard
+// error. Beside them a headless page with sound says that it has no audio
+// device: SDL2's silent driver needs a thread, which a page has not.
+const replayLines = (stderr) => stderr.split("\n").filter((line) => line.startsWith("glowfield:"));
+
 const hex = (c) => "0x" + c.toString(16).padStart(6, "0");
 
-module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, encodePng, runWasm, keyboard, hex };
+module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, encodePng, runWasm, replayLines, keyboard, hex };
