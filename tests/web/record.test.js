@@ -129,7 +129,7 @@ describe("a session recorded in the browser", () => {
       for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
       for (const run of [1, 2]) {
         const replay = await runWasm(path.join(PAGES, "glowfield-paint.js"), [],
-          { GLOWFIELD_REPLAY: path.join(dir, "paint.txt") });
+          { GLOWFIELD_REPLAY: path.join(dir, "paint.txt"), GLOWFIELD_UPDATE_EXPECTED: "" });
         assert.equal(replay.status, 0, `replay ${run}: ${replay.stderr}`);
         assert.deepEqual(replayLines(replay.stderr), [], `replay ${run}`);
         assert.deepEqual(fs.readdirSync(dir).sort(), Object.keys(files).sort(), `replay ${run} wrote files`);

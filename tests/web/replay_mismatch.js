@@ -37,7 +37,9 @@ async function main() {
     assert.ok(checks.length > 0, `${original} checks no picture`);
     for (const c of checks) fs.copyFileSync(path.join(path.dirname(original), c.picture), path.join(dir, c.picture));
 
-    const same = await runWasm(program, [], { GLOWFIELD_REPLAY: script });
+    // Compared, never written, whatever the caller's environment says.
+    const compare = { GLOWFIELD_REPLAY: script, GLOWFIELD_UPDATE_EXPECTED: "" };
+    const same = await runWasm(program, [], compare);
     assert.equal(same.status, 0, `the copy does not replay: ${same.stderr}`);
     assert.deepEqual(replayLines(same.stderr), []);
 
@@ -52,7 +54,7 @@ async function main() {
       return [c >> 16, g, c & 0xff, expected.alpha(px, py)];
     }));
 
-    const caught = await runWasm(program, [], { GLOWFIELD_REPLAY: script });
+    const caught = await runWasm(program, [], compare);
     const stem = picture.replace(/\.png$/, "");
     const actualFile = `${stem}.actual.png`;
     const diffFile = `${stem}.diff.png`;
