@@ -1,9 +1,12 @@
-// Pong on a private X server, played with real keys: serves nobody returns,
-// the paddles driven to the edges, rallies that only a ball that bounces off
-// the paddles and speeds up plays out as they do; the whole screen, score
-// included, compared after every point.
+// Pong on a private X server, played with real keys: the paddles driven to
+// the edges, serves and a point heard through SDL2's disk driver, the end on
+// Escape and on a close request, the whole screen compared. Its rallies,
+// which only a ball that bounces off the paddles and speeds up plays out as
+// they do, are replayed by frames; their pictures are checked here against
+// the screens worked out for them.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/replay_picture.h"
 #include "tests/harness/files.h"
 #include <glowfield/glowfield.h>
 
@@ -58,15 +61,16 @@ CImage Expected(const Waiting& w)
     return image;
 }
 
-std::string Differences(const CImage& expected, const WindowImage& capture)
+// `capture` shows `expected` at `scale` times its size.
+std::string Differences(const CImage& expected, const WindowImage& capture, int scale = kScale)
 {
     const std::string wrong =
-        PictureDifferences(capture, kWidth, kHeight, kScale,
+        PictureDifferences(capture, kWidth, kHeight, scale,
                            [&](int x, int y) { return Rgb(expected.GetPixel(x, y)); });
     if (wrong.empty())
         return wrong;
-    return wrong + "; score reads '" + ReadText(capture, 276, 16, 2, kScore, kBackground, kScale) +
-           "'";
+    return wrong + "; score reads '" +
+           ReadText(capture, 138 * scale, 8 * scale, 2, kScore, kBackground, scale) + "'";
 }
 
 class Pong {
@@ -98,46 +102,34 @@ TEST(PongExample, StartsAtNilAllAndClosesWithStatusZero)
     ExpectCleanExit(pong.Window().Close());
 }
 
-TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
+// The rallies take the frames they take: they are played by frames in
+// replays/pong-rally.txt, whose pictures are the screens between its points,
+// each the one worked out here. The serves go in turn: right and down, below
+// the right paddle, 1 0; with both paddles at the top, left and up into the
+// left paddle, sent back steeper for striking below its middle, well below
+// the right one, 2 0 (unreturned it would be 1 1); right and up under the
+// right paddle, 3 0; with the left paddle at the bottom, left and down into
+// it, back faster in time to meet the right paddle at the top and faster
+// still past the left one, 3 1 (at the speed it was served it would pass
+// above the right paddle, 4 0).
+TEST(PongExample, TheRallyReplaysPicturesAreTheScreensBetweenItsPoints)
 {
-    Pong pong;
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-
-    // The first serve goes right and down, below the right paddle: a point
-    // for the left.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
-
-    // W and Up held until the screen shows both paddles at the top edge.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
-    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
-
-    // The second serve goes left and up, into the left paddle (unreturned it
-    // would be a point for the right, 1 1). The paddle sends it back,
-    // steeper for striking below its middle, and it reaches the right edge
-    // well below the right paddle: 2 0.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
-    const WindowImage& shot = pong.Window().Shown();
-    EXPECT_EQ(ReadText(shot, 276, 16, 1, kScore, kBackground, kScale), "2");
-    SaveDocShot(shot, "example-pong.png");
-
-    // The third goes right and up, under the right paddle: 3 0.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 3, 0}), "");
-
-    // The fourth goes left and down, into the left paddle, now at the
-    // bottom. The ball comes back faster, in time to meet the right paddle
-    // at the top, which sends it back faster still, past the left one: 3 1.
-    // At the speed it was served it would pass above the right paddle, 4 0.
-    pong.Window().KeyDown("s");
-    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 0}), "");
-    pong.Window().KeyUp("s");
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 1}), "");
-
-    ExpectCleanExit(pong.Window().Escape());
+    const struct {
+        const char* picture;
+        Waiting waiting;
+    } points[] = {
+        {"pong-rally-120.png", {kMiddle, kMiddle, 1, 0}},
+        {"pong-rally-165.png", {0, 0, 1, 0}},
+        {"pong-rally-400.png", {0, 0, 2, 0}},
+        {"pong-rally-620.png", {0, 0, 3, 0}},
+        {"pong-rally-725.png", {kHeight - kPaddleHeight, 0, 3, 0}},
+        {"pong-rally-1070.png", {kHeight - kPaddleHeight, 0, 3, 1}},
+    };
+    for (const auto& point : points)
+        EXPECT_EQ(Differences(Expected(point.waiting), ReplayPicture(point.picture), 1), "")
+            << point.picture;
+    // The window shows the frame at twice its size.
+    SaveDocShot(ScaledUp(ReplayPicture("pong-rally-400.png"), kScale), "example-pong.png");
 }
 
 TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
