@@ -1,9 +1,9 @@
 // The game of life on a private X server, driven by a real mouse and
-// keyboard: cells drawn by clicks and drags and erased with the right button,
-// a glider stepped generation by generation across the wrapping edge and
-// saved as a PNG that is read back, the chime, a failed save; and the
-// pictures of the replay that runs it at the wheel's slowest and fastest
-// speeds.
+// keyboard: cells drawn by clicks, a glider stepped generation by generation
+// across the wrapping edge and saved as a PNG that is read back, the chime,
+// a failed save. Drags of both buttons and the game run at the wheel's
+// slowest and fastest speeds are played by frames in replays/; their
+// pictures are checked here.
 
 #include "tests/examples/example_window.h"
 #include "tests/examples/life_rules.h"
@@ -146,45 +146,34 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
     EXPECT_EQ(result.out, "saved " + life.Board() + "\n");
 }
 
-TEST(LifeExample, DragsDrawLinesOfCellsTheRightButtonErasesAndCClears)
+// Drags and clicks of both buttons, by frames: replays/life-drag.txt. Its
+// pictures, at the board's size, are the cells worked out here.
+TEST(LifeExample, TheDragReplaysPicturesAreLinesOfCellsTheRightButtonErasesAndCClears)
 {
-    Life life;
-    ASSERT_EQ(life.WaitFor({}), "");
-
     // One fast move with the button down: every cell of the line between,
     // not only its ends.
-    ExampleWindow& w = life.Window();
-    w.MoveTo(5 * kScale + 3, 30 * kScale + 3);
-    w.Press(1);
     Cells cells = {{5, 30}};
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.MoveTo(60 * kScale + 3, 45 * kScale + 3);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-4.png"), 1), "") << "pressed";
     for (const Pixel& p : ReferenceLine(5, 30, 60, 45))
         cells.insert(p);
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.Release(1);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-6.png"), 1), "") << "dragged";
 
     // The right button takes cells away, a click or a drag.
     cells.erase({20, 34});
-    ASSERT_EQ(life.Click(20, 34, 3, cells), "");
-    w.MoveTo(40 * kScale + 1, 40 * kScale + 1);
-    w.Press(3);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-10.png"), 1), "");
     cells.erase({40, 40});
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.MoveTo(40 * kScale + 1, 50 * kScale + 1);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-13.png"), 1), "");
     for (int y = 40; y <= 50; ++y)
         cells.erase({40, y});
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.Release(3);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-15.png"), 1), "");
 
     const Cells glider = Glider(10, 8);
-    ASSERT_EQ(life.ClickEach(glider, cells), "");
     cells.insert(glider.begin(), glider.end());
-    ASSERT_EQ(life.WaitFor(cells), "");
-    SaveDocShot(w.Shown(), "example-life.png");
+    const WindowImage drawn = ReplayPicture("life-drag-23.png");
+    EXPECT_EQ(Differences(cells, drawn, 1), "");
+    SaveDocShot(ScaledUp(drawn, kScale), "example-life.png");
 
-    ASSERT_EQ(life.Key("c", {}), "");
-    ExpectCleanExit(w.Close());
+    EXPECT_EQ(Differences({}, ReplayPicture("life-drag-27.png"), 1), "");
 }
 
 // The game runs at the speed the wheel sets, by frames: replays/life-speed.txt
