@@ -269,17 +269,15 @@ TEST(SpritesExample, TheCountReplaysPicturesShowOneSpriteBlendedFromTheSheetAndT
     std::pair<int, int> at;
     DownToOneSprite("sprites-count-217.png", "sprites-count-222.png", sheet, &at);
 
-    std::pair<int, int> paused;
-    for (const char* name : {"sprites-count-227.png", "sprites-count-240.png"}) {
-        const WindowImage image = ReplayPicture(name);
-        EXPECT_EQ(MiddleReads("paused: Space goes on")(image), "") << name;
-        std::pair<int, int> now;
-        EXPECT_EQ(OneSpriteDifferences(image, sheet, &now), "") << name;
-        if (name == std::string("sprites-count-227.png"))
-            paused = now;
-        else
-            EXPECT_EQ(now, paused) << "it moved while paused";
-    }
+    // Paused at 227, and still there 13 frames on.
+    std::pair<int, int> paused, still;
+    const WindowImage first = ReplayPicture("sprites-count-227.png");
+    const WindowImage later = ReplayPicture("sprites-count-240.png");
+    EXPECT_EQ(MiddleReads("paused: Space goes on")(first), "");
+    EXPECT_EQ(MiddleReads("paused: Space goes on")(later), "");
+    EXPECT_EQ(OneSpriteDifferences(first, sheet, &paused), "");
+    EXPECT_EQ(OneSpriteDifferences(later, sheet, &still), "");
+    EXPECT_EQ(still, paused) << "it moved while paused";
     EXPECT_NE(paused, at) << "it did not move before the pause";
     const WindowImage again = ReplayPicture("sprites-count-250.png");
     EXPECT_EQ(MiddleReads("Up/Down: more/fewer")(again), "");
