@@ -87,6 +87,17 @@ public:
         window_.Xdotool({"key", key});
         return WaitFor(after);
     }
+    // S, then the board file as the program saves it, once it loads (the
+    // last loader's error in `error` while it does not).
+    CImage Save(std::string* error)
+    {
+        window_.Xdotool({"key", "s"});
+        CImage saved;
+        const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
+        while (!saved.LoadPng(board_.c_str(), error) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return saved;
+    }
     ExampleWindow& Window() { return window_; }
     const std::string& Board() const { return board_; }
     // The sound played so far, 16-bit stereo frames (whole once it has ended).
@@ -124,13 +135,8 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
     ASSERT_TRUE(eighth.count({0, 0}) != 0);
 
     // S: the board as a PNG of one pixel a cell.
-    life.Window().Xdotool({"key", "s"});
-    CImage saved;
     std::string error;
-    const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
-    while (!saved.LoadPng(life.Board().c_str(), &error) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const CImage saved = life.Save(&error);
     ASSERT_EQ(saved.Width(), kWidth) << error;
     ASSERT_EQ(saved.Height(), kHeight);
     int wrong = 0;
@@ -223,13 +229,8 @@ TEST(LifeExample, SavingPlaysTheChimeFromItsFile)
 {
     Life life;
     ASSERT_EQ(life.WaitFor({}), "");
-    life.Window().Xdotool({"key", "s"});
-    CImage saved;
     std::string error;
-    const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
-    while (!saved.LoadPng(life.Board().c_str(), &error) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const CImage saved = life.Save(&error);
     ASSERT_EQ(saved.Width(), kWidth) << error;
     // Time for the chime to play out before the end.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

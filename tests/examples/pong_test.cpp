@@ -1,12 +1,11 @@
 // Pong on a private X server, played with real keys: the paddles driven to
-// the edges, serves and a point heard through SDL2's disk driver, the end on
-// Escape and on a close request, the whole screen compared. Its rallies,
-// which only a ball that bounces off the paddles and speeds up plays out as
-// they do, are replayed by frames; their pictures are checked here against
-// the screens worked out for them.
+// the edges, the first two points and their tones through SDL2's disk
+// driver, the end on Escape and on a close request, the whole screen, score
+// included, compared. The rallies to 3 1, which only a ball that bounces off
+// the paddles and speeds up plays out as they do, are played by frames in
+// replays/pong-points.txt, whose pictures replays/pictures_test.cpp checks.
 
 #include "tests/examples/example_window.h"
-#include "tests/examples/replay_picture.h"
 #include "tests/harness/files.h"
 #include <glowfield/glowfield.h>
 
@@ -61,16 +60,15 @@ CImage Expected(const Waiting& w)
     return image;
 }
 
-// `capture` shows `expected` at `scale` times its size.
-std::string Differences(const CImage& expected, const WindowImage& capture, int scale = kScale)
+std::string Differences(const CImage& expected, const WindowImage& capture)
 {
     const std::string wrong =
-        PictureDifferences(capture, kWidth, kHeight, scale,
+        PictureDifferences(capture, kWidth, kHeight, kScale,
                            [&](int x, int y) { return Rgb(expected.GetPixel(x, y)); });
     if (wrong.empty())
         return wrong;
-    return wrong + "; score reads '" +
-           ReadText(capture, 138 * scale, 8 * scale, 2, kScore, kBackground, scale) + "'";
+    return wrong + "; score reads '" + ReadText(capture, 276, 16, 2, kScore, kBackground, kScale) +
+           "'";
 }
 
 class Pong {
@@ -89,6 +87,28 @@ public:
         return window_.WaitWhileMoving(
             [&](const WindowImage& capture) { return Differences(expected, capture); });
     }
+    // From nil all, between points, to 2 0. The first serve goes right and
+    // down, below the right paddle: a point for the left. W and Up are held
+    // until the screen shows both paddles at the top edge. The second serve
+    // goes left and up, into the left paddle (unreturned it would be a point
+    // for the right, 1 1). The paddle sends it back, steeper for striking
+    // below its middle, and it reaches the right edge well below the right
+    // paddle: 2 0. "" when each step showed as it should.
+    std::string FirstTwoPoints()
+    {
+        window_.Xdotool({"key", "space"});
+        std::string wrong = WaitFor({kMiddle, kMiddle, 1, 0});
+        if (!wrong.empty())
+            return "after the first serve: " + wrong;
+        window_.Xdotool({"keydown", "w", "keydown", "Up"});
+        wrong = WaitFor({0, 0, 1, 0});
+        window_.Xdotool({"keyup", "w", "keyup", "Up"});
+        if (!wrong.empty())
+            return "with the paddles going up: " + wrong;
+        window_.Xdotool({"key", "space"});
+        wrong = WaitFor({0, 0, 2, 0});
+        return wrong.empty() ? wrong : "after the second serve: " + wrong;
+    }
     ExampleWindow& Window() { return window_; }
 
 private:
@@ -100,36 +120,6 @@ TEST(PongExample, StartsAtNilAllAndClosesWithStatusZero)
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
     ExpectCleanExit(pong.Window().Close());
-}
-
-// The rallies take the frames they take: they are played by frames in
-// replays/pong-rally.txt, whose pictures are the screens between its points,
-// each the one worked out here. The serves go in turn: right and down, below
-// the right paddle, 1 0; with both paddles at the top, left and up into the
-// left paddle, sent back steeper for striking below its middle, well below
-// the right one, 2 0 (unreturned it would be 1 1); right and up under the
-// right paddle, 3 0; with the left paddle at the bottom, left and down into
-// it, back faster in time to meet the right paddle at the top and faster
-// still past the left one, 3 1 (at the speed it was served it would pass
-// above the right paddle, 4 0).
-TEST(PongExample, TheRallyReplaysPicturesAreTheScreensBetweenItsPoints)
-{
-    const struct {
-        const char* picture;
-        Waiting waiting;
-    } points[] = {
-        {"pong-rally-120.png", {kMiddle, kMiddle, 1, 0}},
-        {"pong-rally-165.png", {0, 0, 1, 0}},
-        {"pong-rally-400.png", {0, 0, 2, 0}},
-        {"pong-rally-620.png", {0, 0, 3, 0}},
-        {"pong-rally-725.png", {kHeight - kPaddleHeight, 0, 3, 0}},
-        {"pong-rally-1070.png", {kHeight - kPaddleHeight, 0, 3, 1}},
-    };
-    for (const auto& point : points)
-        EXPECT_EQ(Differences(Expected(point.waiting), ReplayPicture(point.picture), 1), "")
-            << point.picture;
-    // The window shows the frame at twice its size.
-    SaveDocShot(ScaledUp(ReplayPicture("pong-rally-400.png"), kScale), "example-pong.png");
 }
 
 TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
@@ -178,16 +168,11 @@ TEST(PongExample, BeepsAtAPaddleAndAtAPoint)
     const std::string raw = dir.File("pong.raw");
     Pong pong({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-    // The first serve goes past the right paddle: the point's tone.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
-    // With the paddles at the top the second goes into the left paddle:
-    // the paddle's tone, then past the right one, a point again.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
-    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
+    // The first serve goes past the right paddle: the point's tone. With the
+    // paddles at the top the second goes into the left paddle: the paddle's
+    // tone, then past the right one, a point again.
+    ASSERT_EQ(pong.FirstTwoPoints(), "");
+    SaveDocShot(pong.Window().Shown(), "example-pong.png");
     ExpectCleanExit(pong.Window().Escape());
 
     const std::string recording = ReadFile(raw);

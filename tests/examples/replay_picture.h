@@ -24,7 +24,7 @@ inline WindowImage ReplayPicture(const std::string& name)
     std::string error;
     WindowImage out;
     if (!image.LoadPng(path.c_str(), &error)) {
-        ADD_FAILURE() << error;
+        ADD_FAILURE() << path << ": " << error;
         return out;
     }
     out.width = image.Width();

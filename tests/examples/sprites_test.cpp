@@ -242,7 +242,7 @@ TEST(SpritesExample, TheCountFollowsTheArrowKeysAndTheFrameTimeIsShown)
     ExpectCleanExit(run.Wait());
 }
 
-// What replays/sprites-count.txt and sprites-sheet.txt show once Down has
+// What replays/sprites-alone.txt and sprites-sheet.txt show once Down has
 // been held until no sprite is left and Up pressed once: `empty`, the count
 // at 0 and nothing on the field, then `one`, the first sprite alone,
 // blended from `sheet`. Its top-left in `where`.
@@ -262,24 +262,24 @@ void DownToOneSprite(const char* empty, const char* one, const CImage& sheet,
 
 // The count down to one sprite, exactly blended from the sheet the program
 // draws; Space stops its motion, and starts it again.
-TEST(SpritesExample, TheCountReplaysPicturesShowOneSpriteBlendedFromTheSheetAndThePause)
+TEST(SpritesExample, TheLoneSpriteReplaysPicturesShowItBlendedFromTheSheetAndThePause)
 {
     TempDir dir;
     const CImage sheet = SavedSheet(dir);
     std::pair<int, int> at;
-    DownToOneSprite("sprites-count-217.png", "sprites-count-222.png", sheet, &at);
+    DownToOneSprite("sprites-alone-217.png", "sprites-alone-222.png", sheet, &at);
 
     // Paused at 227, and still there 13 frames on.
     std::pair<int, int> paused, still;
-    const WindowImage first = ReplayPicture("sprites-count-227.png");
-    const WindowImage later = ReplayPicture("sprites-count-240.png");
+    const WindowImage first = ReplayPicture("sprites-alone-227.png");
+    const WindowImage later = ReplayPicture("sprites-alone-240.png");
     EXPECT_EQ(MiddleReads("paused: Space goes on")(first), "");
     EXPECT_EQ(MiddleReads("paused: Space goes on")(later), "");
     EXPECT_EQ(OneSpriteDifferences(first, sheet, &paused), "");
     EXPECT_EQ(OneSpriteDifferences(later, sheet, &still), "");
     EXPECT_EQ(still, paused) << "it moved while paused";
     EXPECT_NE(paused, at) << "it did not move before the pause";
-    const WindowImage again = ReplayPicture("sprites-count-250.png");
+    const WindowImage again = ReplayPicture("sprites-alone-250.png");
     EXPECT_EQ(MiddleReads("Up/Down: more/fewer")(again), "");
     std::pair<int, int> now;
     EXPECT_EQ(OneSpriteDifferences(again, sheet, &now), "");
