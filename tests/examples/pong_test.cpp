@@ -1,7 +1,9 @@
-// Pong on a private X server, played with real keys: serves nobody returns,
-// the paddles driven to the edges, rallies that only a ball that bounces off
-// the paddles and speeds up plays out as they do; the whole screen, score
-// included, compared after every point.
+// Pong on a private X server, played with real keys: the paddles driven to
+// the edges, the first two points and their tones through SDL2's disk
+// driver, the end on Escape and on a close request, the whole screen, score
+// included, compared. The rallies to 3 1, which only a ball that bounces off
+// the paddles and speeds up plays out as they do, are played by frames in
+// replays/pong-points.txt, whose pictures replays/pictures_test.cpp checks.
 
 #include "tests/examples/example_window.h"
 #include "tests/harness/files.h"
@@ -120,32 +122,6 @@ TEST(PongExample, StartsAtNilAllAndClosesWithStatusZero)
     ExpectCleanExit(pong.Window().Close());
 }
 
-TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
-{
-    Pong pong;
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-    ASSERT_EQ(pong.FirstTwoPoints(), "");
-    const WindowImage& shot = pong.Window().Shown();
-    EXPECT_EQ(ReadText(shot, 276, 16, 1, kScore, kBackground, kScale), "2");
-    SaveDocShot(shot, "example-pong.png");
-
-    // The third goes right and up, under the right paddle: 3 0.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 3, 0}), "");
-
-    // The fourth goes left and down, into the left paddle, now at the
-    // bottom. The ball comes back faster, in time to meet the right paddle
-    // at the top, which sends it back faster still, past the left one: 3 1.
-    // At the speed it was served it would pass above the right paddle, 4 0.
-    pong.Window().KeyDown("s");
-    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 0}), "");
-    pong.Window().KeyUp("s");
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 1}), "");
-
-    ExpectCleanExit(pong.Window().Escape());
-}
-
 TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
 {
     Pong pong;
@@ -196,6 +172,7 @@ TEST(PongExample, BeepsAtAPaddleAndAtAPoint)
     // paddles at the top the second goes into the left paddle: the paddle's
     // tone, then past the right one, a point again.
     ASSERT_EQ(pong.FirstTwoPoints(), "");
+    SaveDocShot(pong.Window().Shown(), "example-pong.png");
     ExpectCleanExit(pong.Window().Escape());
 
     const std::string recording = ReadFile(raw);

@@ -8,6 +8,7 @@
 #include "tests/examples/example_window.h"
 #include "tests/examples/life_rules.h"
 #include "tests/examples/plasma_picture.h"
+#include "tests/examples/replay_picture.h"
 #include "tests/harness/x11.h"
 #include "tests/kit/expected_picture.h"
 
@@ -22,24 +23,9 @@
 
 namespace {
 
+using testsupport::ReplayPicture;
 using testsupport::Rgb;
 using testsupport::WindowImage;
-
-// The expected picture `name` from the replays' folder, as a capture of it.
-WindowImage Picture(const std::string& name)
-{
-    CImage image;
-    std::string error;
-    const std::string path = std::string(GLOWFIELD_REPLAYS_DIR) + "/" + name;
-    EXPECT_TRUE(image.LoadPng(path.c_str(), &error)) << path << ": " << error;
-    WindowImage picture;
-    picture.width = image.Width();
-    picture.height = image.Height();
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x)
-            picture.pixels.push_back(Rgb(image.GetPixel(x, y)));
-    return picture;
-}
 
 // "" when `picture` is `expected` at every pixel.
 std::string Differences(const WindowImage& picture, const CImage& expected)
@@ -101,7 +87,7 @@ TEST(ReplayPictures, PongPointsAreTheServesInTurnWithThePaddlesWhereTheyWereHeld
         {"pong-points-1800.png", kBottom, 0, 3, 1},
     };
     for (const Shown& s : shown)
-        EXPECT_EQ(Differences(Picture(s.picture),
+        EXPECT_EQ(Differences(ReplayPicture(s.picture),
                               PongWaiting(s.leftY, s.rightY, s.leftScore, s.rightScore)),
                   "")
             << s.picture;
@@ -121,11 +107,12 @@ TEST(ReplayPictures, LifeEdgesAreAClickedGliderSteppedAcrossBothEdges)
 {
     using namespace testsupport::life;
     Cells cells = Glider(76, 56);
-    EXPECT_EQ(Differences(Picture("life-edges-8.png"), Board(cells)), "") << "the clicked glider";
+    EXPECT_EQ(Differences(ReplayPicture("life-edges-8.png"), Board(cells)), "")
+        << "the clicked glider";
     for (int n = 1; n <= 8; ++n) {
         cells = Generation(cells);
         const std::string name = "life-edges-" + std::to_string(8 + 5 * n) + ".png";
-        EXPECT_EQ(Differences(Picture(name), Board(cells)), "") << "generation " << n;
+        EXPECT_EQ(Differences(ReplayPicture(name), Board(cells)), "") << "generation " << n;
     }
     EXPECT_EQ(cells, Glider(78, 58)) << "the reference rules";
 }
@@ -178,9 +165,9 @@ TEST(ReplayPictures, PlasmaStepsAreTheFormulaForTheFrozenFrameAndTheFramesAfterI
     // The replay shows the frozen frame twice, some way apart, then one on
     // with Right, two on with Right again, and one on again with Left.
     long long frozen = -1, next = -1, second = -1;
-    EXPECT_EQ(PlasmaDifferences(Picture("plasma-steps-frozen.png"), &frozen), "");
-    EXPECT_EQ(PlasmaDifferences(Picture("plasma-steps-next.png"), &next), "");
-    EXPECT_EQ(PlasmaDifferences(Picture("plasma-steps-second.png"), &second), "");
+    EXPECT_EQ(PlasmaDifferences(ReplayPicture("plasma-steps-frozen.png"), &frozen), "");
+    EXPECT_EQ(PlasmaDifferences(ReplayPicture("plasma-steps-next.png"), &next), "");
+    EXPECT_EQ(PlasmaDifferences(ReplayPicture("plasma-steps-second.png"), &second), "");
     EXPECT_GT(frozen, 0);
     EXPECT_EQ(next, frozen + 1);
     EXPECT_EQ(second, frozen + 2);
@@ -198,7 +185,7 @@ TEST(ReplayPictures, SpritesCountIsWhatUpAndDownMadeItAndNoneLeaveTheFieldEmpty)
                            {"sprites-count-18.png", 202}, {"sprites-count-23.png", 203},
                            {"sprites-count-28.png", 202}, {"sprites-count-302.png", 0}};
     for (const Shown& s : shown) {
-        const WindowImage picture = Picture(s.picture);
+        const WindowImage picture = ReplayPicture(s.picture);
         EXPECT_EQ(ReadLine(picture, 4, 2), "sprites: " + std::to_string(s.count)) << s.picture;
         // Pixels below the bar that are not the background.
         int marked = 0;
