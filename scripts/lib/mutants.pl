@@ -581,16 +581,16 @@ sub Fail
 
 # The fast suite, then the window suite, stopping at the first failure. The
 # in-process tests take a few seconds in all and catch most faults, which
-# then need not wait for the windows. Every test passes in well under a
-# second, so one that takes half a minute has been sent into a loop. The
-# example programs' tests (games played in real time, seconds each) and the
-# consumer builds (the whole framework built afresh) are left out: they use
-# the framework only through its public calls, which the framework's own
-# tests cover.
+# then need not wait for the windows. Every test passes in a few seconds at
+# most, even on two cores, so one that takes 15 s has been sent into a
+# loop. The example programs' tests (games played in real time, seconds
+# each) and the consumer builds (the whole framework built afresh) are left
+# out: they use the framework only through its public calls, which the
+# framework's own tests cover.
 sub RunSuite
 {
     my ($build, $jobs, $log) = @_;
-    my @ctest = ('ctest', '--test-dir', $build, '-j', $jobs, '--timeout', 30, '--stop-on-failure',
+    my @ctest = ('ctest', '--test-dir', $build, '-j', $jobs, '--timeout', 15, '--stop-on-failure',
                  '--no-tests=error');
     return Run($log, 0, @ctest, '-L', '^fast$')
         && Run($log, 1, @ctest, '-L', '^window$', '-E', 'Example\.|^Starter\.|^package_consumer_');
