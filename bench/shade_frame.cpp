@@ -4,6 +4,7 @@
 // the two figures are comparable.
 
 #include "app/shade_fast.h"
+#include "bench/screen_buffer.h"
 #include <glowfield/input.h>
 #include <glowfield/screen.h>
 
@@ -28,11 +29,7 @@ constexpr int kFramesPerBatch = 10;
 
 int main(int /*argc*/, char* /*argv*/[])
 {
-    // The shading touches nothing but the pixels, so no window is needed.
-    std::vector<CColor> buffer(static_cast<std::size_t>(kSize) * kSize);
-    g_screen.width = kSize;
-    g_screen.height = kSize;
-    g_screen.pixels = buffer.data();
+    const ScreenBuffer screen(kSize, kSize);
     const CVector2 centre(300.0f, 300.0f);
     const ShadePath path = ShadePath::kBaseline;
 
@@ -55,6 +52,5 @@ int main(int /*argc*/, char* /*argv*/[])
                 "(%d batches of %d frames), pixel (0, 0) grey %d\n",
                 kSize, kSize, ShadePathName(path), static_cast<double>(perFrame[kBatches / 2]),
                 static_cast<double>(perFrame.front()), kBatches, kFramesPerBatch, corner.r);
-    g_screen.pixels = nullptr;
     return 0;
 }

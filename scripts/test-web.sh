@@ -117,15 +117,16 @@ if tally_step cmake --preset web-tests >/dev/null && tally_step cmake --build --
 fi
 
 # --- the benchmark ----------------------------------------------------------------------
-# The same timing program, built natively (the baseline build of the loop, in
-# the release preset's build) and for the page; then the frame rates in the
-# browser.
+# The same timing programs, built natively (the baseline build of the loop, in
+# the release preset's build) and for the page: the shading, and a few
+# drawing calls beside their floors; then the frame rates in the browser.
 t=$(date +%s)
 bench=0
 {
   cmake --preset release >/dev/null &&
-    cmake --build --preset release --target glowfield_shade_frame >/dev/null &&
+    cmake --build --preset release --target glowfield_shade_frame glowfield_draw_frame >/dev/null &&
     echo "native:  $(build/release/bench/glowfield_shade_frame)" &&
+    build/release/bench/glowfield_draw_frame | sed 's/^/native:  /' &&
     GLOWFIELD_WEB_DIR=$PWD/build/web/web node tests/web/bench.js 3
 } || bench=$?
 [ "$bench" -eq 0 ] || log "the benchmark failed (status $bench)"

@@ -1,5 +1,6 @@
 // Benchmark in the browser, figures only: the shading time per frame from
-// the shade_frame page (the same program as the native one), and the frame
+// the shade_frame page and a few drawing calls beside their floors from the
+// draw_frame page (the same programs as the native ones), and the frame
 // rates of the program's page and of the same loop without the shading.
 //
 //   node bench.js [SECONDS]     pages from GLOWFIELD_WEB_DIR (build/web/web)
@@ -25,12 +26,14 @@ async function frameRate(browser, url) {
   const server = await serve();
   const browser = await launch();
   try {
-    const { page } = await open(browser, server.url + "shade_frame.html");
-    const status = await exitStatus(page);
-    const line = (await output(page)).trim();
-    if (status !== 0 || line === "") throw new Error(`shade_frame page: status ${status}, output ${JSON.stringify(line)}`);
-    console.log(`browser: ${line}`);
-    await page.close();
+    for (const name of ["shade_frame", "draw_frame"]) {
+      const { page } = await open(browser, server.url + name + ".html");
+      const status = await exitStatus(page);
+      const lines = (await output(page)).trim();
+      if (status !== 0 || lines === "") throw new Error(`${name} page: status ${status}, output ${JSON.stringify(lines)}`);
+      for (const line of lines.split("\n")) console.log(`browser: ${line}`);
+      await page.close();
+    }
 
     const full = await frameRate(browser, server.url + "index.html");
     const bare = await frameRate(browser, server.url + "noshade.html");
