@@ -40,9 +40,12 @@ struct Surface {
 // A surface of the whole buffer; empty for no pixels or no size.
 inline Surface Whole(CColor* pixels, Coord width, Coord height)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0)
-        return {nullptr, 0, 0, 0, 0, 0, 0};
-    return {pixels, width, height, 0, 0, width, height};
+    // Selects rather than two returns: the compiler then writes each field
+    // once, not the struct twice over in pieces that its reads do not match.
+    const bool some = pixels != nullptr && width > 0 && height > 0;
+    const Coord w = some ? width : 0;
+    const Coord h = some ? height : 0;
+    return {some ? pixels : nullptr, w, h, 0, 0, w, h};
 }
 
 // The same cut to a clip rectangle; an empty or inverted one stores nothing.
@@ -64,14 +67,18 @@ inline CClip g_screenClip{0, 0, 0, 0};
 // g_screen's buffer, cut to its clip; empty while it has none.
 inline Surface ScreenSurface()
 {
-    const Surface s = Whole(g_screen.pixels, g_screen.width, g_screen.height);
-    return g_screenClipped ? Clipped(s, g_screenClip) : s;
+    Surface s = Whole(g_screen.pixels, g_screen.width, g_screen.height);
+    if (g_screenClipped)
+        s = Clipped(s, g_screenClip);
+    return s;
 }
 
 inline Surface ImageSurface(CImage& image)
 {
-    const Surface s = Whole(image.Pixels(), image.Width(), image.Height());
-    return image.Clipped() ? Clipped(s, image.Clip()) : s;
+    Surface s = Whole(image.Pixels(), image.Width(), image.Height());
+    if (image.Clipped())
+        s = Clipped(s, image.Clip());
+    return s;
 }
 
 // Pixels [first, last] of one axis that fall inside [low, high): empty when
