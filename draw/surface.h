@@ -24,7 +24,8 @@ using Coord = std::int64_t;
 
 // The pixels, `width` a row (the row pitch), `height` rows, and the clip:
 // only [left, right) x [top, bottom) may be stored, a part of the buffer
-// (the whole of it without a clip rectangle, <glowfield/clip.h>).
+// (the whole of it without a clip rectangle, <glowfield/clip.h>), with
+// left <= right and top <= bottom.
 struct Surface {
     CColor* pixels;
     Coord width;
@@ -40,21 +41,20 @@ struct Surface {
 // A surface of the whole buffer; empty for no pixels or no size.
 inline Surface Whole(CColor* pixels, Coord width, Coord height)
 {
-    // Selects rather than two returns: the compiler then writes each field
-    // once, not the struct twice over in pieces that its reads do not match.
-    const bool some = pixels != nullptr && width > 0 && height > 0;
-    const Coord w = some ? width : 0;
-    const Coord h = some ? height : 0;
-    return {some ? pixels : nullptr, w, h, 0, 0, w, h};
+    if (pixels == nullptr || width <= 0 || height <= 0)
+        return {nullptr, 0, 0, 0, 0, 0, 0};
+    return {pixels, width, height, 0, 0, width, height};
 }
 
 // The same cut to a clip rectangle; an empty or inverted one stores nothing.
+// The bounds come out in order (right >= left, bottom >= top), so that the
+// clip's width and height are never negative.
 inline Surface Clipped(Surface s, const CClip& c)
 {
     s.left = std::max<Coord>(s.left, c.x0);
     s.top = std::max<Coord>(s.top, c.y0);
-    s.right = std::min<Coord>(s.right, c.x1);
-    s.bottom = std::min<Coord>(s.bottom, c.y1);
+    s.right = std::max(s.left, std::min<Coord>(s.right, c.x1));
+    s.bottom = std::max(s.top, std::min<Coord>(s.bottom, c.y1));
     return s;
 }
 
