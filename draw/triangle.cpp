@@ -172,8 +172,7 @@ bool Small(Point p)
     return p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
 }
 
-// Speed trick beside FillPlain: a triangle wholly inside the clip, unclipped, both halves in one
-// loop, divided in 32 bits.
+// Speed trick beside FillPlain: a triangle wholly inside the clip, unclipped, in one loop.
 //
 // Edge's set-up for an edge from a down to b, starting on a's row, where
 // both differences fit in 32 bits, as between corners inside a surface:
