@@ -91,6 +91,8 @@ template <class SurfaceOf>
                                         std::int32_t x1, std::int32_t y1, std::uint32_t word)
 {
     const Surface s = surfaceOf();
+    if (s.Empty())
+        return;
     const raster::Line line = raster::ClipLine(x0, y0, x1, y1, s);
     const Coord count = line.steps.last - line.steps.first + 1;
     if (count <= 0)
@@ -112,9 +114,8 @@ inline void StoreLine(SurfaceOf surfaceOf, std::int32_t x0, std::int32_t y0, std
                       std::int32_t y1, CColor colour)
 {
     const Surface s = surfaceOf();
-    if (s.Empty())
-        return;
     const std::uint32_t word = colour.Packed();
+    // Both ends inside: then the surface is not empty, and has pixels.
     if (raster::EndsInside(s, x0, y0, x1, y1)) {
         // With both ends inside, the differences fit in 32 bits.
         const std::int32_t dx = x1 - x0;

@@ -84,17 +84,22 @@ inline constexpr ShortLineTable kShortLines = ShortLineTableOfTheWalk();
 
 // Whether both ends lie inside the surface's clip. Unsigned compares from
 // the clip's corner, one a coordinate: one below the corner comes out
-// huge, so outside. In 64 bits, where every difference fits.
+// huge, so outside. In 32 bits: the clip lies within [0, 2^31), so an
+// int32_t below it is more than 2^32 - 2^31 below its far side, and no
+// difference wraps round to inside.
 inline bool EndsInside(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                        std::int32_t y1)
 {
-    // An empty or inverted clip has no width: nothing is inside.
-    const auto w = static_cast<std::uint64_t>(std::max<Coord>(s.right - s.left, 0));
-    const auto h = static_cast<std::uint64_t>(std::max<Coord>(s.bottom - s.top, 0));
-    const auto u = [](Coord v, Coord low) { return static_cast<std::uint64_t>(v - low); };
-    // All four compares, then one branch: the ints keep the & bitwise.
-    const int inside = int{u(x0, s.left) < w} & int{u(y0, s.top) < h} & int{u(x1, s.left) < w} &
-                       int{u(y1, s.top) < h};
+    // An empty clip has no width: nothing is inside.
+    const auto w = static_cast<std::uint32_t>(s.right - s.left);
+    const auto h = static_cast<std::uint32_t>(s.bottom - s.top);
+    const auto u = [](std::int32_t v, Coord low) {
+        return static_cast<std::uint32_t>(v) - static_cast<std::uint32_t>(low);
+    };
+    // The farther end on each axis, then both compares and one branch: the
+    // ints keep the & bitwise.
+    const int inside = int{std::max(u(x0, s.left), u(x1, s.left)) < w} &
+                       int{std::max(u(y0, s.top), u(y1, s.top)) < h};
     return inside != 0;
 }
 

@@ -24,7 +24,8 @@ using Coord = std::int64_t;
 
 // The pixels, `width` a row (the row pitch), `height` rows, and the clip:
 // only [left, right) x [top, bottom) may be stored, a part of the buffer
-// (the whole of it without a clip rectangle, <glowfield/clip.h>).
+// (the whole of it without a clip rectangle, <glowfield/clip.h>), with
+// left <= right and top <= bottom.
 struct Surface {
     CColor* pixels;
     Coord width;
@@ -46,12 +47,14 @@ inline Surface Whole(CColor* pixels, Coord width, Coord height)
 }
 
 // The same cut to a clip rectangle; an empty or inverted one stores nothing.
+// The bounds come out in order (right >= left, bottom >= top), so that the
+// clip's width and height are never negative.
 inline Surface Clipped(Surface s, const CClip& c)
 {
     s.left = std::max<Coord>(s.left, c.x0);
     s.top = std::max<Coord>(s.top, c.y0);
-    s.right = std::min<Coord>(s.right, c.x1);
-    s.bottom = std::min<Coord>(s.bottom, c.y1);
+    s.right = std::max(s.left, std::min<Coord>(s.right, c.x1));
+    s.bottom = std::max(s.top, std::min<Coord>(s.bottom, c.y1));
     return s;
 }
 
@@ -64,14 +67,18 @@ inline CClip g_screenClip{0, 0, 0, 0};
 // g_screen's buffer, cut to its clip; empty while it has none.
 inline Surface ScreenSurface()
 {
-    const Surface s = Whole(g_screen.pixels, g_screen.width, g_screen.height);
-    return g_screenClipped ? Clipped(s, g_screenClip) : s;
+    Surface s = Whole(g_screen.pixels, g_screen.width, g_screen.height);
+    if (g_screenClipped)
+        s = Clipped(s, g_screenClip);
+    return s;
 }
 
 inline Surface ImageSurface(CImage& image)
 {
-    const Surface s = Whole(image.Pixels(), image.Width(), image.Height());
-    return image.Clipped() ? Clipped(s, image.Clip()) : s;
+    Surface s = Whole(image.Pixels(), image.Width(), image.Height());
+    if (image.Clipped())
+        s = Clipped(s, image.Clip());
+    return s;
 }
 
 // Pixels [first, last] of one axis that fall inside [low, high): empty when

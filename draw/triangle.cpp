@@ -1,6 +1,7 @@
 #include <glowfield/triangle.h>
 
 #include "draw/surface.h"
+#include "draw/triangle_paths.h"
 #include <glowfield/raster.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 using draw::Coord;
 using draw::Surface;
+using triangle::Point;
 
 // The products of the set-up reach 2^66: 128 bits keep them exact. A
 // triangle whose corners are all within kSmall of the origin, as nearly
@@ -23,10 +25,12 @@ using draw::Surface;
 __extension__ typedef __int128 Wide;
 constexpr Coord kSmall = Coord{1} << 30;
 
-struct Point {
-    Coord x;
-    Coord y;
-};
+// n / d rounded down, for d > 0.
+template <class U> U FloorDiv(U n, U d)
+{
+    const U q = n / d;
+    return q - (n % d < 0 ? 1 : 0);
+}
 
 // An edge from its upper corner a to its lower corner b (a.y < b.y), as the
 // first column of each row whose centre is at or right of it. On row y the
@@ -54,6 +58,16 @@ public:
         r_ = static_cast<Coord>(n - q * s_);
     }
 
+    // The edge from a corner at column ax, dy rows above its lower one,
+    // starting on the corner's row, from the step's division already done:
+    // stepX = floor(2dx / 2dy), stepR = 2dx - stepX 2dy.
+    static Edge FromTop(Coord ax, Coord dy, Coord stepX, Coord stepR)
+    {
+        Edge e(2 * dy, stepX, stepR);
+        e.StartAtTop(ax, dy);
+        return e;
+    }
+
     // The first column at or right of the edge on the current row.
     Coord X() const { return x_; }
 
@@ -68,6 +82,8 @@ public:
     }
 
 private:
+    Edge(Coord s, Coord stepX, Coord stepR) : s_(s), stepX_(stepX), stepR_(stepR) {}
+
     // On the edge's own top row M + S - 1 = dx + dy - 1, and the step's
     // division has already given dx = stepX * dy + rem, 0 <= rem < dy: with
     // stepX = 2m, dx + dy - 1 = m * S + (rem + dy - 1); with stepX = 2m + 1,
@@ -88,13 +104,6 @@ private:
             x_ = ax + m;
             r_ = s_ - 1;
         }
-    }
-
-    // n / d rounded down, for d > 0.
-    template <class U> static U FloorDiv(U n, U d)
-    {
-        const U q = n / d;
-        return q - (n % d < 0 ? 1 : 0);
     }
 
     Coord s_;
@@ -163,25 +172,92 @@ bool Small(Point p)
     return p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
 }
 
-void Fill(const Surface& s, Point a, Point b, Point c, CColor colour)
+// Speed trick beside FillPlain: a triangle wholly inside the clip, unclipped, in one loop.
+//
+// Edge's set-up for an edge from a down to b, starting on a's row, where
+// both differences fit in 32 bits, as between corners inside a surface:
+// floor(2dx / 2dy) = floor(dx / dy) and the remainder doubles, so the
+// step's division is one of 32 bits, which costs less than one of 64.
+inline Edge<Coord> EdgeFromTop(Point a, Point b)
+{
+    const auto dx = static_cast<std::int32_t>(b.x - a.x);
+    const auto dy = static_cast<std::int32_t>(b.y - a.y);
+    const std::int32_t q = FloorDiv(dx, dy);
+    return Edge<Coord>::FromTop(a.x, dy, q, 2 * (Coord{dx} - Coord{q} * dy));
+}
+
+} // namespace
+
+namespace triangle {
+
+void FillPlain(const Surface& s, Point a, Point b, Point c, std::uint32_t word)
+{
+    if (Small(a) && Small(b) && Small(c))
+        FillSorted<Coord>(s, a, b, c, word);
+    else
+        FillSorted<Wide>(s, a, b, c, word);
+}
+
+void FillInside(const Surface& s, Point a, Point b, Point c, std::uint32_t word)
+{
+    const Coord cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (cross == 0)
+        return;
+    const bool longOnLeft = cross > 0; // b to the right
+    // Every edge worked out before the first row: no call inside the loop.
+    const Edge<Coord> along = EdgeFromTop(a, c);
+    const Edge<Coord> upper = b.y > a.y ? EdgeFromTop(a, b) : along;
+    const Edge<Coord> lower = c.y > b.y ? EdgeFromTop(b, c) : along;
+    Edge<Coord> left = longOnLeft ? along : upper;
+    Edge<Coord> right = longOnLeft ? upper : along;
+    CColor* row = s.Row(a.y);
+    const Coord width = s.width;
+    // The rows down to b's between the long edge and a-b, then the rest
+    // between the long edge and b-c.
+    for (Coord rows : {b.y - a.y, c.y - b.y}) {
+        for (; rows > 0; --rows, row += width) {
+            draw::StoreRun(row + left.X(), right.X() - left.X(), word);
+            left.NextRow();
+            right.NextRow();
+        }
+        (longOnLeft ? right : left) = lower;
+    }
+}
+
+} // namespace triangle
+
+namespace {
+
+// The corners come as plain integers, in registers: points passed by value
+// would go through the stack, in pieces that the loads would not match.
+void Fill(const Surface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+          std::int32_t x2, std::int32_t y2, std::uint32_t word)
 {
     if (s.Empty())
         return;
     // Top to bottom; which of two corners on one row comes first does not
     // matter, as no centre lies on a corner's row.
-    if (b.y < a.y)
-        std::swap(a, b);
-    if (c.y < b.y)
-        std::swap(b, c);
-    if (b.y < a.y)
-        std::swap(a, b);
-    if (a.y == c.y)
+    if (y1 < y0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (y1 < y0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    if (y0 == y2)
         return;
-    const std::uint32_t word = colour.Packed();
-    if (Small(a) && Small(b) && Small(c))
-        FillSorted<Coord>(s, a, b, c, word);
+    const Point a{x0, y0};
+    const Point b{x1, y1};
+    const Point c{x2, y2};
+    if (triangle::WhollyInside(s, a, b, c))
+        triangle::FillInside(s, a, b, c, word);
     else
-        FillSorted<Wide>(s, a, b, c, word);
+        triangle::FillPlain(s, a, b, c, word);
 }
 
 } // namespace
@@ -189,13 +265,13 @@ void Fill(const Surface& s, Point a, Point b, Point c, CColor colour)
 void FillTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                   std::int32_t x2, std::int32_t y2, CColor colour)
 {
-    Fill(draw::ScreenSurface(), {x0, y0}, {x1, y1}, {x2, y2}, colour);
+    Fill(draw::ScreenSurface(), x0, y0, x1, y1, x2, y2, colour.Packed());
 }
 
 void FillTriangle(CImage& target, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                   std::int32_t y1, std::int32_t x2, std::int32_t y2, CColor colour)
 {
-    Fill(draw::ImageSurface(target), {x0, y0}, {x1, y1}, {x2, y2}, colour);
+    Fill(draw::ImageSurface(target), x0, y0, x1, y1, x2, y2, colour.Packed());
 }
 
 void DrawTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

@@ -231,17 +231,26 @@ TEST(RasterLineShort, TakesOnlyShortLinesInsideTheSurfaceItIsGiven)
     }
 }
 
-// A surface with no pixels, one side zero or below, takes no line.
+// A surface with no pixels, one side zero or below, or cut to an empty or
+// inverted clip, takes no line.
 TEST(RasterLineShort, TakesNoLineIntoASurfaceWithoutPixels)
 {
     testsupport::GuardedBuffer buffer(0, 0, kBackground);
     for (const Size size : {Size{0, 5}, Size{5, 0}, Size{0, 0}, Size{-3, 5}, Size{5, -3},
                             Size{4, kMin}, Size{kMin, 4}}) {
-        const draw::Surface target{buffer.Frame(), size.width, size.height, 0, 0,
-                                   size.width,     size.height};
+        const draw::Surface target = draw::Whole(buffer.Frame(), size.width, size.height);
         for (const std::int32_t far : {0, 1, 3})
             EXPECT_FALSE(raster::EndsInside(target, 0, 0, far, 2))
                 << size.width << " x " << size.height;
+    }
+    testsupport::GuardedBuffer pixels(8, 8, kBackground);
+    const draw::Surface whole = draw::Whole(pixels.Frame(), 8, 8);
+    for (const CClip clip : {CClip{3, 0, 3, 8}, CClip{0, 3, 8, 3}, CClip{6, 0, 2, 8},
+                             CClip{0, 6, 8, 2}, CClip{kMax, kMax, kMin, kMin}}) {
+        const draw::Surface target = draw::Clipped(whole, clip);
+        for (const std::int32_t x : {0, 2, 3, 5, 7})
+            EXPECT_FALSE(raster::EndsInside(target, x, 2, x, 4))
+                << clip.x0 << ", " << clip.y0 << ", " << clip.x1 << ", " << clip.y1;
     }
 }
 
