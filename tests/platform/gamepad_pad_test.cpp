@@ -7,6 +7,8 @@
 #include <glowfield/input.h>
 #include <glowfield/sdl.h>
 
+#include "tests/kit/virtual_pad.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,17 +18,8 @@ namespace {
 // A pad of SDL2's standard layout, plugged in on construction.
 class VirtualPad {
 public:
-    VirtualPad()
+    VirtualPad() : joystick_(testsupport::PlugVirtualPad("Glowfield test pad"))
     {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Glowfield test pad";
-        const int device = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(device, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(device);
         EXPECT_NE(joystick_, nullptr) << SDL_GetError();
     }
     ~VirtualPad() { Unplug(); }
@@ -46,14 +39,8 @@ public:
     {
         if (joystick_ == nullptr)
             return;
-        const SDL_JoystickID id = Instance();
-        SDL_JoystickClose(joystick_);
+        EXPECT_TRUE(testsupport::UnplugVirtualPad(joystick_)) << SDL_GetError();
         joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                EXPECT_EQ(SDL_JoystickDetachVirtual(i), 0) << SDL_GetError();
-            }
-        }
     }
 
 private:
