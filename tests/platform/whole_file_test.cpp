@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,56 @@ TEST_F(WholeFile, APathThatCannotBeWrittenIsSaidAndChangesNothing)
     std::string read = "kept";
     EXPECT_FALSE(ReadWholeFile(Path("none.txt"), read, error));
     EXPECT_EQ(error.rfind("cannot open '" + Path("none.txt") + "': ", 0), 0u) << error;
+}
+
+// Read whole in many blocks, the limit exact: at it the file is read, one
+// byte past it refused with that said; what cannot be opened or read is
+// said as such.
+TEST_F(WholeFile, ReadsWholeUpToItsLimit)
+{
+    std::string data(3 * 65536 + 5, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 65536);
+    std::string error;
+    const std::string path = Path("b.bin");
+    ASSERT_TRUE(WriteWholeFile(path, data, error)) << error;
+    struct Case {
+        std::size_t limit;
+        bool read;
+    };
+    for (const Case c : {Case{data.size(), true}, Case{data.size() - 1, false}, Case{65536, false},
+                         Case{SIZE_MAX, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.limit);
+        std::vector<unsigned char> bytes;
+        bool tooLarge = !c.read;
+        const std::string why = ReadFileWhole(path.c_str(), c.limit, "the limit", bytes, &tooLarge);
+        EXPECT_EQ(tooLarge, !c.read);
+        if (c.read) {
+            EXPECT_EQ(why, "");
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), data);
+        } else {
+            EXPECT_EQ(why, "cannot load '" + path + "': the file is larger than the limit");
+        }
+    }
+    std::vector<unsigned char> empty;
+    ASSERT_TRUE(WriteWholeFile(Path("e.bin"), "", error));
+    EXPECT_EQ(ReadFileWhole(Path("e.bin").c_str(), 0, "0 bytes", empty), "");
+    EXPECT_TRUE(empty.empty());
+
+    struct Fault {
+        std::string path;
+        std::string begins;
+    };
+    for (const Fault& f : {Fault{Path("none.bin"), "cannot open '" + Path("none.bin") + "': "},
+                           Fault{dir_.string(), "cannot read '" + dir_.string() + "': "}}) {
+        std::vector<unsigned char> bytes;
+        bool tooLarge = true;
+        const std::string why = ReadFileWhole(f.path.c_str(), SIZE_MAX, "-", bytes, &tooLarge);
+        EXPECT_EQ(why.rfind(f.begins, 0), 0u) << why;
+        EXPECT_FALSE(tooLarge) << f.path;
+    }
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(ReadFileWhole(nullptr, 10, "-", bytes), "no file name given");
 }
 
 } // namespace
