@@ -153,6 +153,7 @@ void CGamepads::TakeReplayed(bool starting)
             pad.held = e.held;
             for (int a = 0; a < kAxisCount; ++a)
                 pad.axes[a] = e.axes[a];
+            Plug(pad, e.kind == script::PadEvent::kPresent);
             break;
         case script::PadEvent::kRemoved:
             Unplug(pad);

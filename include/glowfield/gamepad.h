@@ -93,7 +93,8 @@ private:
     void Remove(std::int32_t instance);
     Pad* Find(std::int32_t instance);
     const Pad* Player(int player);
-    // What a pad's events do, real or replayed.
+    // What a pad's events do, real or replayed; each is written into a
+    // recording.
     void Plug(Pad& pad, bool present);
     void Unplug(Pad& pad);
     void SetButton(Pad& pad, int button, bool down);
