@@ -169,7 +169,7 @@ TEST(Loading, DamagedFilesAreRefusedAndEarlierSoundsStay)
     CSound sound;
     EXPECT_EQ(g_audio.LoadSound((file.Path() + ".missing").c_str(), sound), AudioResult::kNotFound);
     EXPECT_EQ(g_audio.LoadSound(nullptr, sound), AudioResult::kNotFound);
-    // A folder opens, and then cannot be read.
+    // A folder: opened and then not read (Linux), or not opened (Windows).
     const std::string folder = file.Path().substr(0, file.Path().find_last_of("/\\") + 1);
     EXPECT_EQ(g_audio.LoadSound(folder.c_str(), sound), AudioResult::kNotFound);
     EXPECT_EQ(g_audio.LoadSound(nullptr, 10, sound), AudioResult::kBadData);

@@ -116,16 +116,23 @@ TEST_F(WholeFile, ReadsWholeUpToItsLimit)
     EXPECT_EQ(ReadFileWhole(Path("e.bin").c_str(), 0, "0 bytes", empty), "");
     EXPECT_TRUE(empty.empty());
 
+    // A folder: Linux opens it and then cannot read it, Windows cannot open it.
     struct Fault {
         std::string path;
-        std::string begins;
+        std::vector<std::string> begins; // any of them
     };
-    for (const Fault& f : {Fault{Path("none.bin"), "cannot open '" + Path("none.bin") + "': "},
-                           Fault{dir_.string(), "cannot read '" + dir_.string() + "': "}}) {
+    const std::string none = Path("none.bin");
+    const std::string folder = dir_.string();
+    for (const Fault& f :
+         {Fault{none, {"cannot open '" + none + "': "}},
+          Fault{folder, {"cannot read '" + folder + "': ", "cannot open '" + folder + "': "}}}) {
         std::vector<unsigned char> bytes;
         bool tooLarge = true;
         const std::string why = ReadFileWhole(f.path.c_str(), SIZE_MAX, "-", bytes, &tooLarge);
-        EXPECT_EQ(why.rfind(f.begins, 0), 0u) << why;
+        bool begins = false;
+        for (const std::string& b : f.begins)
+            begins = begins || why.rfind(b, 0) == 0;
+        EXPECT_TRUE(begins) << why;
         EXPECT_FALSE(tooLarge) << f.path;
     }
     std::vector<unsigned char> bytes;
