@@ -5,7 +5,9 @@
 #include "platform/script.h"
 #include "platform/session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 CGamepads g_gamepads;
 
@@ -88,8 +90,7 @@ void CGamepads::Plug(Pad& pad, bool present)
     script::PadEvent e = PadChange(present ? script::PadEvent::kPresent : script::PadEvent::kAdded,
                                    static_cast<int>(&pad - pads));
     e.held = pad.held;
-    for (int a = 0; a < kAxisCount; ++a)
-        e.axes[a] = pad.axes[a];
+    std::copy(std::begin(pad.axes), std::end(pad.axes), e.axes);
     session::RecordPad(e);
 }
 
@@ -151,8 +152,7 @@ void CGamepads::TakeReplayed(bool starting)
             pad = Pad();
             pad.instance = e.player;
             pad.held = e.held;
-            for (int a = 0; a < kAxisCount; ++a)
-                pad.axes[a] = e.axes[a];
+            std::copy(std::begin(e.axes), std::end(e.axes), pad.axes);
             Plug(pad, e.kind == script::PadEvent::kPresent);
             break;
         case script::PadEvent::kRemoved:
