@@ -19,14 +19,11 @@ static_assert(static_cast<int>(CGamepads::kRightTrigger) == SDL_CONTROLLER_AXIS_
 
 namespace {
 
-script::PadEvent PadChange(script::PadEvent::Kind kind, int player, int control = 0,
-                           std::int16_t value = 0)
+script::PadEvent PadChange(script::PadEvent::Kind kind, int player)
 {
     script::PadEvent e{};
     e.kind = kind;
     e.player = player;
-    e.control = control;
-    e.value = value;
     return e;
 }
 
@@ -82,10 +79,10 @@ void CGamepads::Add(std::int32_t deviceIndex, bool present)
     for (int a = 0; a < kAxisCount; ++a)
         slot->axes[a] =
             g_sdl.GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a));
-    Plug(*slot, present);
+    Plugged(*slot, present);
 }
 
-void CGamepads::Plug(Pad& pad, bool present)
+void CGamepads::Plugged(const Pad& pad, bool present)
 {
     script::PadEvent e = PadChange(present ? script::PadEvent::kPresent : script::PadEvent::kAdded,
                                    static_cast<int>(&pad - pads));
@@ -118,8 +115,11 @@ void CGamepads::Unplug(Pad& pad)
 
 void CGamepads::SetButton(Pad& pad, int button, bool down)
 {
-    session::RecordPad(PadChange(down ? script::PadEvent::kButtonDown : script::PadEvent::kButtonUp,
-                                 static_cast<int>(&pad - pads), button));
+    script::PadEvent e =
+        PadChange(down ? script::PadEvent::kButtonDown : script::PadEvent::kButtonUp,
+                  static_cast<int>(&pad - pads));
+    e.control = button;
+    session::RecordPad(e);
     const std::uint32_t bit = 1u << button;
     if (!down) {
         if ((pad.held & bit) != 0)
@@ -135,8 +135,10 @@ void CGamepads::SetButton(Pad& pad, int button, bool down)
 
 void CGamepads::SetAxis(Pad& pad, int axis, std::int16_t value)
 {
-    session::RecordPad(
-        PadChange(script::PadEvent::kAxis, static_cast<int>(&pad - pads), axis, value));
+    script::PadEvent e = PadChange(script::PadEvent::kAxis, static_cast<int>(&pad - pads));
+    e.control = axis;
+    e.value = value;
+    session::RecordPad(e);
     pad.axes[axis] = value;
 }
 
@@ -153,7 +155,6 @@ void CGamepads::TakeReplayed(bool starting)
             pad.instance = e.player;
             pad.held = e.held;
             std::copy(std::begin(e.axes), std::end(e.axes), pad.axes);
-            Plug(pad, e.kind == script::PadEvent::kPresent);
             break;
         case script::PadEvent::kRemoved:
             Unplug(pad);

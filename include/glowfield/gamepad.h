@@ -93,9 +93,10 @@ private:
     void Remove(std::int32_t instance);
     Pad* Find(std::int32_t instance);
     const Pad* Player(int player);
+    // A real pad taken, written into a recording.
+    void Plugged(const Pad& pad, bool present);
     // What a pad's events do, real or replayed; each is written into a
     // recording.
-    void Plug(Pad& pad, bool present);
     void Unplug(Pad& pad);
     void SetButton(Pad& pad, int button, bool down);
     void SetAxis(Pad& pad, int axis, std::int16_t value);

@@ -134,9 +134,12 @@ TEST_F(GamepadTest, UnpluggedPadReleasesItsButtonsInTheNextUpdate)
     g_input.Update();
     ASSERT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kB));
     ASSERT_EQ(g_gamepads.AxisValue(0, CGamepads::kLeftX), 1.0f);
+    const SDL_JoystickID id = pad.Instance();
+    ASSERT_NE(SDL_GameControllerFromInstanceID(id), nullptr);
     pad.Unplug();
     g_input.Update();
     EXPECT_FALSE(g_gamepads.Connected(0));
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "its controller left open";
     EXPECT_TRUE(g_gamepads.ButtonReleased(0, CGamepads::kB));
     EXPECT_FALSE(g_gamepads.ButtonHeld(0, CGamepads::kB));
     EXPECT_EQ(g_gamepads.AxisValue(0, CGamepads::kLeftX), 0.0f);
@@ -187,6 +190,13 @@ TEST_F(GamepadTest, PadPluggedInBeforeTheFirstAskHoldsWithoutAPress)
     EXPECT_EQ(g_gamepads.Count(), 1);
     EXPECT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kLeftShoulder));
     EXPECT_FALSE(g_gamepads.ButtonPressed(0, CGamepads::kLeftShoulder));
+    // Opened again for the second announcement and closed again: unplugged,
+    // it leaves no controller open.
+    const SDL_JoystickID id = pad.Instance();
+    pad.Unplug();
+    g_input.Update();
+    EXPECT_EQ(g_gamepads.Count(), 0);
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "a controller left open";
 }
 
 TEST_F(GamepadTest, AxesHaveADeadZoneAndStillReachTheirEnds)

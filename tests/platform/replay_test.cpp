@@ -547,7 +547,13 @@ TEST(Replay, PadsOfAScript)
          "3 pad 0 axis leftx 6000\n"
          "3 pad 0 axis lefty -32768\n"
          "4 pad 0 removed\n"
-         "6 pad 0 added\n",
+         "6 pad 0 added\n"
+         "7 pad 0 button down x\n"
+         "7 pad 0 removed\n"
+         "8 pad 0 added held b\n"
+         "9 pad 0 button up a\n"
+         "10 pad 0 removed\n"
+         "10 pad 0 added\n",
          "0",
          {{0, "0:0:0:0:0x0p+0:0x0p+0" + rest},
           {1, "1:1:0:0:0x1p+0:0x0p+0" + rest},
@@ -555,11 +561,18 @@ TEST(Replay, PadsOfAScript)
           {3, "1:3:0:0:0x0p+0:-0x1p+0" + rest},
           {4, "0:0:0:3:0x0p+0:0x0p+0" + rest},
           {5, "0:0:0:0:0x0p+0:0x0p+0" + rest},
-          {6, "1:0:0:0:0x0p+0:0x0p+0" + rest}},
+          {6, "1:0:0:0:0x0p+0:0x0p+0" + rest},
+          // Pressed and unplugged in one Update: both seen.
+          {7, "0:0:4:4:0x0p+0:0x0p+0" + rest},
+          // Let go of a button it did not hold: nothing released.
+          {9, "1:2:0:0:0x0p+0:0x0p+0" + rest},
+          // A pad plugged into a place freed in the same Update starts afresh.
+          {10, "1:0:0:0:0x0p+0:0x0p+0" + rest}},
          "0:0:0:0:0x0p+0:0x0p+0" + rest},
         {"plugged in before the first ask",
-         "0 pad 0 added held x\n"
+         "0 pad 0 added held x held b\n"
          "2 pad 0 button down y\n"
+         "2 pad 0 button up b\n"
          "3 pad 0 button up x\n",
          "3",
          {{3, "1:8:0:4:0x0p+0:0x0p+0" + rest}},
