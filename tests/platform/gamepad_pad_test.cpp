@@ -122,6 +122,18 @@ TEST_F(GamepadTest, PressAndReleaseWithinOneFrameAreBothSeen)
     g_input.Update();
     EXPECT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kX));
     EXPECT_FALSE(g_gamepads.ButtonPressed(0, CGamepads::kX));
+    // The events of a pad not taken (a fifth one, a joystick without a
+    // layout) go nowhere.
+    PushButton(pad.Instance() + 1000, CGamepads::kB, true);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = pad.Instance() + 1000;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 32767;
+    ASSERT_EQ(SDL_PushEvent(&axis), 1);
+    g_input.Update();
+    EXPECT_FALSE(g_gamepads.ButtonHeld(0, CGamepads::kB));
+    EXPECT_EQ(g_gamepads.AxisValue(0, CGamepads::kLeftX), 0.0f);
 }
 
 TEST_F(GamepadTest, UnpluggedPadReleasesItsButtonsInTheNextUpdate)

@@ -107,6 +107,8 @@ void Drive(long n, Pad*& first, Pad*& second, Pad*& third)
     case 5:
         second->Button(CGamepads::kB, false);
         second->Axis(CGamepads::kRightTrigger, 32767);
+        // One of the buttons beyond CGamepads' fifteen: not the game's.
+        second->Button(static_cast<CGamepads::Button>(SDL_CONTROLLER_BUTTON_MISC1), true);
         break;
     case 6:
         first->Button(CGamepads::kX, true);
