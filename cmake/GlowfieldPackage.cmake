@@ -301,9 +301,13 @@ if(EMSCRIPTEN)
         "${GLOWFIELD_WEB_DIR}/${program}.wasm" DESTINATION . COMPONENT web)
     endif()
   endforeach()
-  # The files a page loads into its program's own (life's chime).
+  # The files a page loads into its program's own (life's chime, paint's
+  # font with its licence).
   if(TARGET glowfield-life)
     install(FILES "${GLOWFIELD_WEB_DIR}/glowfield-life.data" DESTINATION . COMPONENT web)
+  endif()
+  if(TARGET glowfield-paint AND GLOWFIELD_EXAMPLE_FONT AND GLOWFIELD_EXAMPLE_FONT_LICENCE)
+    install(FILES "${GLOWFIELD_WEB_DIR}/glowfield-paint.data" DESTINATION . COMPONENT web)
   endif()
   install(FILES LICENSE DESTINATION . COMPONENT web)
   set(CPACK_GENERATOR ZIP)

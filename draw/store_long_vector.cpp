@@ -4,7 +4,6 @@
 #include "draw/store_fast.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace draw {
 
@@ -13,8 +12,8 @@ void StoreLongRun(CColor* p, std::int64_t count, std::uint32_t word)
 #if GLOWFIELD_VECTOR_WORDS
     StoreRunAligned(p, count, word);
 #else
-    for (std::int64_t i = 0; i < count; ++i)
-        std::memcpy(static_cast<void*>(p + i), &word, sizeof word);
+    // Without vector words the fast run is the plain loop.
+    StoreRunFast(p, count, word);
 #endif
 }
 

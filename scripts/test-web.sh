@@ -2,10 +2,13 @@
 # Builds the web pages (scripts/build.sh web) and tests them in Debian's
 # Chromium, headless, with WebGL on its software rasteriser: the program's
 # picture at every pixel, the examples under real mouse and key events, the
-# fatal path. Then pages built from the zip's sdk alone, as its README.txt
-# says (tests/web/zip_sdk_test.sh). Then the in-process tests (the fast tier: the drawing kit, the
-# platform layer, the shading), built with Emscripten (the web-tests preset)
-# and run case by case in the same browser through tests/web/run-wasm.js.
+# fatal path, a session of Paint recorded there and replayed. Then pages built
+# from the zip's sdk alone, as its README.txt says (tests/web/zip_sdk_test.sh).
+# Then the in-process tests (the fast tier: the drawing kit, the platform
+# layer, the shading, every example's replays), built with Emscripten (the
+# web-tests preset) and run case by case in the same browser through
+# tests/web/run-wasm.js; then CInput under the browser's input events (the
+# edits' order, key repeat, the mouse in a resized page).
 # Then the benchmark: the shading time per frame in the browser next to the
 # native build's, and the browser's frame rates. Ends with the line
 # "N passed, N failed" and a non-zero status when anything failed.
@@ -60,7 +63,8 @@ export GLOWFIELD_WEB_SHOTS=${GLOWFIELD_WEB_SHOTS:-$PWD/build/web-tests/shots}
 status=0
 node --test --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=tap --test-reporter-destination="$work/results.tap" \
-  tests/web/program.test.js tests/web/examples.test.js tests/web/games.test.js || status=$?
+  tests/web/program.test.js tests/web/examples.test.js tests/web/games.test.js \
+  tests/web/record.test.js || status=$?
 tally_tap "$work/results.tap" "$status"
 log "browser tests in $(elapsed "$t"); screenshots in $GLOWFIELD_WEB_SHOTS"
 
@@ -100,6 +104,16 @@ if tally_step cmake --preset web-tests >/dev/null && tally_step cmake --build --
   kill "$browser" 2>/dev/null || true
   wait "$browser" 2>/dev/null || true
   log "in-process tests in the browser in $(elapsed "$t")"
+
+  # CInput under the browser's own input events: the input window that
+  # web-tests built, in a page of the test's own.
+  t=$(date +%s)
+  status=0
+  GLOWFIELD_WEB_TESTS_DIR=$PWD/build/web-tests/web node --test --test-reporter=tap \
+    --test-reporter-destination=stdout --test-reporter=tap \
+    --test-reporter-destination="$work/input.tap" tests/web/input.test.js || status=$?
+  tally_tap "$work/input.tap" "$status"
+  log "input in the browser in $(elapsed "$t")"
 fi
 
 # --- the benchmark ----------------------------------------------------------------------

@@ -80,14 +80,32 @@ std::vector<unsigned char> WavBytes(const std::vector<Frame>& frames)
     return out;
 }
 
-void WriteWav(const std::string& path, const std::vector<Frame>& frames)
+std::vector<unsigned char> ReadBytes(const std::string& path)
 {
-    const std::vector<unsigned char> bytes = WavBytes(frames);
+    std::vector<unsigned char> out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return out;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return out;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+        return false;
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+bool WriteWav(const std::string& path, const std::vector<Frame>& frames)
+{
+    return WriteBytes(path, WavBytes(frames));
 }
 
 std::vector<Frame> DiskAudio::Finish()

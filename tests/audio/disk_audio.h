@@ -56,10 +56,15 @@ void Play(int ms);
 // The index of the first frame that is not silent, or frames.size().
 std::size_t FirstSound(const std::vector<Frame>& frames, std::size_t from = 0);
 
+// The whole file's bytes; none when it cannot be read.
+std::vector<unsigned char> ReadBytes(const std::string& path);
+// Writes the bytes as the whole file; false when it cannot.
+bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
 // A 16-bit stereo WAV file of the frames at CAudio::kSampleRate, as bytes
 // and written to `path`.
 std::vector<unsigned char> WavBytes(const std::vector<Frame>& frames);
-void WriteWav(const std::string& path, const std::vector<Frame>& frames);
+bool WriteWav(const std::string& path, const std::vector<Frame>& frames);
 
 // The tone's frames as the generator makes them.
 std::vector<Frame> ToneFrames(const CTone& tone);

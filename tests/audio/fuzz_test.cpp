@@ -21,19 +21,7 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes ReadBytes(const std::string& path)
-{
-    Bytes out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        out.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return out;
-}
+using audiotest::ReadBytes;
 
 Bytes Mutate(const Bytes& in, const Bytes& other, std::mt19937& rng)
 {

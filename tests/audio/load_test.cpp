@@ -12,39 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using audiotest::ReadBytes;
+using audiotest::WriteBytes;
 
 std::string Fixture(const char* name)
 {
     return std::string(GLOWFIELD_AUDIO_FIXTURES) + "/" + name;
-}
-
-Bytes ReadBytes(const std::string& path)
-{
-    Bytes out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        out.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return out;
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
 }
 
 std::vector<std::int16_t> Samples(const Bytes& b)
@@ -162,7 +141,7 @@ TEST(Loading, DamagedFilesAreRefusedAndEarlierSoundsStay)
         EXPECT_EQ(g_audio.LoadSound(c.bytes.data(), c.bytes.size(), sound), AudioResult::kBadData)
             << c.name;
         EXPECT_EQ(sound.id, good.id) << c.name << ": the CSound changed";
-        WriteBytes(file.Path(), c.bytes);
+        ASSERT_TRUE(WriteBytes(file.Path(), c.bytes));
         EXPECT_EQ(g_audio.LoadSound(file.Path().c_str(), sound), AudioResult::kBadData) << c.name;
         EXPECT_EQ(sound.id, good.id) << c.name << ": the CSound changed";
     }
@@ -190,7 +169,7 @@ TEST(Loading, LongFileLoadsWhole)
         frames[i] = {static_cast<std::int16_t>(i % 65536 - 32768),
                      static_cast<std::int16_t>(32767 - static_cast<int>(i % 65536))};
     audiotest::TempFile file(".wav");
-    audiotest::WriteWav(file.Path(), frames);
+    ASSERT_TRUE(audiotest::WriteWav(file.Path(), frames));
     CSound sound;
     ASSERT_EQ(g_audio.LoadSound(file.Path().c_str(), sound), AudioResult::kOk);
     const std::vector<std::int16_t> got = Decoded(sound);

@@ -287,9 +287,9 @@ namespace {
 // A music file of one level on both sides.
 void WriteLevel(const std::string& path, std::int16_t level, double seconds)
 {
-    audiotest::WriteWav(path,
-                        std::vector<Frame>(static_cast<std::size_t>(seconds * CAudio::kSampleRate),
-                                           Frame{level, level}));
+    ASSERT_TRUE(audiotest::WriteWav(
+        path, std::vector<Frame>(static_cast<std::size_t>(seconds * CAudio::kSampleRate),
+                                 Frame{level, level})));
 }
 
 // Levels the mixer can give a sound of `level` at some music volume (in
@@ -303,10 +303,25 @@ bool IsScaledLevel(int got, int level)
     return false;
 }
 
-TEST(Music, LoopsPlayTheTrackThatManyTimesMore)
+// A fade of 300 ms from the frame where it starts to the one where it ends:
+// no shorter than 250 ms, no longer than 300 ms and one device buffer (1024
+// frames).
+void ExpectAFadeOf300Ms(std::size_t from, std::size_t to)
 {
+    const double ms = 1000.0 * static_cast<double>(to - from) / CAudio::kSampleRate;
+    EXPECT_GT(ms, 250.0);
+    EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
+}
+
+// The disk driver's recording, and a file of its own for the track.
+class Music : public ::testing::Test {
+protected:
     DiskAudio disk;
-    audiotest::TempFile file(".wav");
+    audiotest::TempFile file{".wav"};
+};
+
+TEST_F(Music, LoopsPlayTheTrackThatManyTimesMore)
+{
     WriteLevel(file.Path(), 8000, 0.1);
     ASSERT_EQ(g_audio.PlayMusic(file.Path().c_str(), 1), AudioResult::kOk);
     EXPECT_TRUE(g_audio.MusicPlaying());
@@ -316,10 +331,8 @@ TEST(Music, LoopsPlayTheTrackThatManyTimesMore)
     ExpectAlone(got, FirstSound(got), std::vector<Frame>(8820, Frame{8000, 8000}));
 }
 
-TEST(Music, FadeInRisesToFullLevelInItsTime)
+TEST_F(Music, FadeInRisesToFullLevelInItsTime)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 2.0);
     ASSERT_EQ(g_audio.PlayMusic(file.Path().c_str(), 0, 300), AudioResult::kOk);
     audiotest::Play(700);
@@ -340,15 +353,11 @@ TEST(Music, FadeInRisesToFullLevelInItsTime)
             full = i;
     }
     ASSERT_LT(full, got.size()) << "never reached full level";
-    const double ms = 1000.0 * static_cast<double>(full - at) / CAudio::kSampleRate;
-    EXPECT_GT(ms, 250.0);
-    EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
+    ExpectAFadeOf300Ms(at, full);
 }
 
-TEST(Music, FadeOutFallsToSilenceAndStops)
+TEST_F(Music, FadeOutFallsToSilenceAndStops)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 0.5);
     ASSERT_EQ(g_audio.PlayMusic(file.Path().c_str(), CAudio::kForever), AudioResult::kOk);
     audiotest::Play(150);
@@ -372,15 +381,11 @@ TEST(Music, FadeOutFallsToSilenceAndStops)
     }
     ASSERT_LT(silent, got.size()) << "never fell silent";
     EXPECT_EQ(FirstSound(got, silent), got.size());
-    const double ms = 1000.0 * static_cast<double>(silent - fading) / CAudio::kSampleRate;
-    EXPECT_GT(ms, 250.0);
-    EXPECT_LT(ms, 300.0 + 1000.0 * 1024 / CAudio::kSampleRate + 1.0);
+    ExpectAFadeOf300Ms(fading, silent);
 }
 
-TEST(Music, VolumeAndMasterScaleIt)
+TEST_F(Music, VolumeAndMasterScaleIt)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 0.1);
     ASSERT_EQ(g_audio.SetMusicVolume(0.5f), AudioResult::kOk);
     ASSERT_EQ(g_audio.SetMasterVolume(0.5f), AudioResult::kOk);
@@ -391,10 +396,8 @@ TEST(Music, VolumeAndMasterScaleIt)
     ExpectAlone(got, FirstSound(got), std::vector<Frame>(4410, Frame{2000, 2000}));
 }
 
-TEST(Music, BadFileLeavesTheTrackPlaying)
+TEST_F(Music, BadFileLeavesTheTrackPlaying)
 {
-    DiskAudio disk;
-    audiotest::TempFile file(".wav");
     WriteLevel(file.Path(), 8000, 0.5);
     audiotest::TempFile bad(".ogg");
     {

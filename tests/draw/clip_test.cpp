@@ -7,6 +7,7 @@
 
 #include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/circle.h>
 #include <glowfield/font.h>
 #include <glowfield/image.h>
@@ -21,32 +22,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testsupport::ImageDifferences;
 using testsupport::kMax;
 using testsupport::kMin;
+using testsupport::RandomImage;
 
 constexpr std::int32_t kW = 48;
 constexpr std::int32_t kH = 40;
 const CColor kInk(250, 120, 30, 200);
 
-CImage Random(std::int32_t w, std::int32_t h, unsigned seed)
-{
-    std::mt19937 random(seed);
-    CImage image(w, h);
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            image.SetPixel(x, y, CColor(static_cast<std::uint32_t>(random())));
-    return image;
-}
-
 const CImage& Sprite()
 {
-    static const CImage sprite = Random(13, 9, 2);
+    static const CImage sprite = RandomImage(13, 9, 2);
     return sprite;
 }
 
@@ -63,7 +55,7 @@ const CFont& Bitmap()
 {
     static CFont font;
     if (font.Empty()) {
-        EXPECT_TRUE(font.LoadBitmap(Random(40, 7, 3), 5, 7, U'A'));
+        EXPECT_TRUE(font.LoadBitmap(RandomImage(40, 7, 3), 5, 7, U'A'));
     }
     return font;
 }
@@ -156,30 +148,19 @@ CImage Cropped(const CImage& background, const CImage& unclipped, const CClip& c
     return out;
 }
 
-std::string Differences(const CImage& want, const CImage& got)
-{
-    std::string out;
-    int listed = 0;
-    for (std::int32_t y = 0; y < want.Height(); ++y)
-        for (std::int32_t x = 0; x < want.Width(); ++x)
-            if (want.GetPixel(x, y).Packed() != got.GetPixel(x, y).Packed() && listed++ < 5)
-                out += "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
-    return out;
-}
-
 TEST(Clip, EveryPrimitiveWithAClipIsTheSameWithoutItCropped)
 {
-    const CImage background = Random(kW, kH, 1);
+    const CImage background = RandomImage(kW, kH, 1);
     for (const Shape& shape : Shapes()) {
         CImage unclipped = background;
         shape.draw(unclipped);
         // The shape draws something, so the comparison below means something.
-        EXPECT_NE("", Differences(background, unclipped)) << shape.name;
+        EXPECT_NE("", ImageDifferences(background, unclipped)) << shape.name;
         for (const CClip& c : kClips) {
             CImage clipped = background;
             SetClip(clipped, c.x0, c.y0, c.x1, c.y1);
             shape.draw(clipped);
-            EXPECT_EQ("", Differences(Cropped(background, unclipped, c), clipped))
+            EXPECT_EQ("", ImageDifferences(Cropped(background, unclipped, c), clipped))
                 << shape.name << " clipped to " << Describe(c);
         }
     }
@@ -189,7 +170,7 @@ TEST(Clip, EveryPrimitiveWithAClipIsTheSameWithoutItCropped)
 // image's, and store nothing past the buffer.
 TEST(Clip, OnTheScreenAsInAnImage)
 {
-    const CImage background = Random(kW, kH, 4);
+    const CImage background = RandomImage(kW, kH, 4);
     CSpriteStyle turned;
     turned.angle = 0.4f;
     turned.scale = 2;

@@ -63,31 +63,36 @@ std::vector<Coord> RunLengths()
     return lengths;
 }
 
+// Each length from each offset, stored by `fast` and by the plain loop into
+// copies of `start`: the same bytes, the guards included.
+template <class Store>
+void ExpectThePlainLoop(const std::vector<unsigned char>& start, const std::vector<Coord>& lengths,
+                        Store fast)
+{
+    for (const std::size_t offset : kOffsets)
+        for (const Coord n : lengths) {
+            std::vector<unsigned char> got = start;
+            std::vector<unsigned char> plain = start;
+            fast(PixelsAt(got, offset), n, kWord);
+            draw::StoreRunPlain(PixelsAt(plain, offset), n, kWord);
+            ASSERT_EQ(got, plain) << n << " pixels from byte " << offset;
+        }
+}
+
 TEST(FastStores, RunIsThePlainLoop)
 {
-    const std::vector<unsigned char> start = RandomBytes(2 * kGuardBytes + 4 * 4200 + 16, 1);
-    for (const std::size_t offset : kOffsets)
-        for (const Coord n : RunLengths()) {
-            std::vector<unsigned char> fast = start;
-            std::vector<unsigned char> plain = start;
-            draw::StoreRun(PixelsAt(fast, offset), n, kWord);
-            draw::StoreRunPlain(PixelsAt(plain, offset), n, kWord);
-            ASSERT_EQ(fast, plain) << n << " pixels from byte " << offset;
-        }
+    ExpectThePlainLoop(RandomBytes(2 * kGuardBytes + 4 * 4200 + 16, 1), RunLengths(),
+                       draw::StoreRun);
 }
 
 TEST(FastStores, LongRunIsThePlainLoop)
 {
     // The long fill on its own, at every length it is given and more.
-    const std::vector<unsigned char> start = RandomBytes(2 * kGuardBytes + 4 * 1100 + 16, 2);
-    for (const std::size_t offset : kOffsets)
-        for (Coord n = draw::kLongRunFrom; n <= draw::kLongRunFrom + 70; ++n) {
-            std::vector<unsigned char> fast = start;
-            std::vector<unsigned char> plain = start;
-            draw::StoreLongRun(PixelsAt(fast, offset), n, kWord);
-            draw::StoreRunPlain(PixelsAt(plain, offset), n, kWord);
-            ASSERT_EQ(fast, plain) << n << " pixels from byte " << offset;
-        }
+    std::vector<Coord> lengths;
+    for (Coord n = draw::kLongRunFrom; n <= draw::kLongRunFrom + 70; ++n)
+        lengths.push_back(n);
+    ExpectThePlainLoop(RandomBytes(2 * kGuardBytes + 4 * 1100 + 16, 2), lengths,
+                       draw::StoreLongRun);
 }
 
 TEST(FastStores, ColumnPairIsTwoColumns)

@@ -6,6 +6,8 @@
 
 #include <glowfield/font.h>
 
+#include "tests/kit/ends.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/image.h>
 #include <glowfield/text.h>
 
@@ -19,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,32 +28,16 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testsupport::ImageDifferences;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 const char* const kFontPath = GLOWFIELD_TEST_FONT;
 
 Bytes ReadAll(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Differences(const CImage& want, const CImage& got)
-{
-    if (want.Width() != got.Width() || want.Height() != got.Height())
-        return "sizes differ";
-    std::string out;
-    int listed = 0;
-    for (std::int32_t y = 0; y < want.Height(); ++y)
-        for (std::int32_t x = 0; x < want.Width(); ++x)
-            if (want.GetPixel(x, y).Packed() != got.GetPixel(x, y).Packed() && listed++ < 8) {
-                char line[96];
-                std::snprintf(line, sizeof line, "(%d, %d) %08X not %08X; ", x, y,
-                              got.GetPixel(x, y).Packed(), want.GetPixel(x, y).Packed());
-                out += line;
-            }
-    return out;
 }
 
 // The header's blend of one pixel of coverage c, written out again.
@@ -121,20 +106,25 @@ TEST(TrueType, EachGlyphIsStbTruetypesOwnAtTheMetricsPositionsAtTwoHeights)
     ASSERT_FALSE(file.empty()) << kFontPath;
     const char* text = "Glowfield: Zo\xC3\xA9, \xC5\x81\xC3\xB3\x64\xC5\xBA!\nAVA gjpqy {|} 0123";
     const std::u32string points = U"Glowfield: Zo\u00E9, \u0141\u00F3d\u017A!\nAVA gjpqy {|} 0123";
-    const CColor background(20, 40, 60, 255);
     for (float height : {13.0f, 31.5f}) {
         CFont font;
         std::string error;
         ASSERT_TRUE(font.LoadTrueType(kFontPath, height, &error)) << error;
-        for (CColor colour : {CColor(255, 255, 255, 255), CColor(250, 128, 10, 180)})
-            for (const auto& at : {std::pair<int, int>{3, 2}, {-9, -7}, {40, 20}}) {
-                CImage image(260, 90, background);
-                DrawText(image, font, at.first, at.second, text, colour);
-                const CImage want = ExpectedTrueType(file, height, 260, 90, at.first, at.second,
-                                                     points, background, colour);
-                EXPECT_EQ("", Differences(want, image))
-                    << "height " << height << " at " << at.first << ", " << at.second;
-            }
+        // Over an opaque and a translucent background (its alpha blends
+        // too). Ink of alpha 254 at coverage 128, and coverage 1 over alpha
+        // 128, sit at the edge of their rounding.
+        for (CColor background : {CColor(20, 40, 60, 255), CColor(20, 40, 60, 128)})
+            for (CColor colour :
+                 {CColor(255, 255, 255, 255), CColor(250, 128, 10, 180), CColor(255, 0, 255, 254)})
+                for (const auto& at : {std::pair<int, int>{3, 2}, {-9, -7}, {40, 20}}) {
+                    CImage image(260, 90, background);
+                    DrawText(image, font, at.first, at.second, text, colour);
+                    const CImage want = ExpectedTrueType(file, height, 260, 90, at.first, at.second,
+                                                         points, background, colour);
+                    EXPECT_EQ("", ImageDifferences(want, image))
+                        << "height " << height << " at " << at.first << ", " << at.second
+                        << " background alpha " << int{background.a};
+                }
         // The metrics the drawing used, measured.
         stbtt_fontinfo info;
         ASSERT_NE(0, stbtt_InitFont(&info, file.data(), 0));
@@ -168,14 +158,14 @@ TEST(TrueType, HeightsAndCopies)
     EXPECT_GT(TextWidth(big, "Hello"), TextWidth(font, "Hello"));
     CImage again(120, 40, CColor(0, 0, 0, 255));
     DrawText(again, font, 2, 2, "Hello", CColor(255, 255, 255, 255));
-    EXPECT_EQ("", Differences(first, again));
+    EXPECT_EQ("", ImageDifferences(first, again));
     for (float bad : {0.0f, -3.0f, 0.5f, 1025.0f, std::nanf(""), INFINITY, -INFINITY}) {
         EXPECT_FALSE(big.SetPixelHeight(bad)) << bad;
         EXPECT_FALSE(font.LoadTrueType(kFontPath, bad)) << bad;
     }
     CImage still(120, 40, CColor(0, 0, 0, 255));
     DrawText(still, font, 2, 2, "Hello", CColor(255, 255, 255, 255));
-    EXPECT_EQ("", Differences(first, still));
+    EXPECT_EQ("", ImageDifferences(first, still));
 }
 
 TEST(TrueType, MissingCorruptAndWrongFilesSayWhyAndLeaveTheFontAsItWas)
@@ -237,7 +227,7 @@ TEST(TrueType, MissingCorruptAndWrongFilesSayWhyAndLeaveTheFontAsItWas)
 
     CImage after(80, 20, CColor(0, 0, 0, 255));
     DrawText(after, font, 1, 1, "Kept", CColor(255, 255, 255, 255));
-    EXPECT_EQ("", Differences(before, after));
+    EXPECT_EQ("", ImageDifferences(before, after));
 }
 
 TEST(TrueType, FarOffAndClippedDrawOnlyWhatIsInside)
@@ -253,20 +243,20 @@ TEST(TrueType, FarOffAndClippedDrawOnlyWhatIsInside)
         DrawText(part, font, at.first, at.second, text, ink);
         CImage cropped(40, 24, CColor(0, 0, 0, 255));
         DrawImage(cropped, at.first - 30, at.second - 20, whole);
-        EXPECT_EQ("", Differences(cropped, part)) << at.first << ", " << at.second;
+        EXPECT_EQ("", ImageDifferences(cropped, part)) << at.first << ", " << at.second;
     }
     const CImage black(16, 16, CColor(0, 0, 0, 255));
     for (std::int32_t x : {kMin, kMax})
         for (std::int32_t y : {kMin, kMax}) {
             CImage image(16, 16, CColor(0, 0, 0, 255));
             DrawText(image, font, x, y, "WWW\nWWW", ink);
-            EXPECT_EQ("", Differences(black, image)) << x << ", " << y;
+            EXPECT_EQ("", ImageDifferences(black, image)) << x << ", " << y;
         }
     // An empty font draws and measures nothing.
     CFont empty;
     CImage image(16, 16, CColor(0, 0, 0, 255));
     DrawText(image, empty, 0, 0, "W", ink);
-    EXPECT_EQ("", Differences(black, image));
+    EXPECT_EQ("", ImageDifferences(black, image));
     EXPECT_EQ(0, TextWidth(empty, "W"));
     EXPECT_EQ(0, TextHeight(empty, "W"));
     EXPECT_EQ(0, empty.LineHeight());
@@ -316,8 +306,8 @@ void ExpectOutcome(const Bytes& font, const std::string& refusal, const char* na
     const CColor background(0, 0, 0, 255), ink(255, 255, 255, 255);
     CImage image(90, 30, background);
     DrawText(image, loaded, 2, 1, "AgB|", ink);
-    EXPECT_EQ(
-        "", Differences(ExpectedTrueType(font, 20, 90, 30, 2, 1, U"AgB|", background, ink), image))
+    EXPECT_EQ("", ImageDifferences(
+                      ExpectedTrueType(font, 20, 90, 30, 2, 1, U"AgB|", background, ink), image))
         << name;
 }
 
@@ -481,9 +471,35 @@ TEST(BitmapFont, CellsAgainstLiteralPictures)
     for (std::int32_t y = 0; y < 9; ++y)
         for (std::int32_t x = 0; x < 13; ++x)
             expected.SetPixel(x, y, want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
-    EXPECT_EQ("", Differences(expected, image));
+    EXPECT_EQ("", ImageDifferences(expected, image));
     EXPECT_EQ(9, TextWidth(font, "ABC\nD\xFF"));
     EXPECT_EQ(8, TextHeight(font, "ABC\nD\xFF"));
+}
+
+// A cell pixel's coverage is its alpha times its brightest channel, rounded
+// to nearest: white ink on black shows it as the grey level.
+TEST(BitmapFont, CoverageOfACellPixelIsRoundedToNearest)
+{
+    struct Case {
+        CColor pixel;
+        std::uint8_t grey;
+    };
+    const Case cases[] = {
+        {CColor(128, 128, 128, 254), 127},                            // 127.498
+        {CColor(128, 0, 0, 255), 128},                                // one channel is enough
+        {CColor(255, 255, 255, 128), 128}, {CColor(3, 1, 2, 128), 2}, // 1.506
+        {CColor(255, 255, 255, 0), 0},     {CColor(0, 0, 0, 255), 0},
+    };
+    for (const Case& c : cases) {
+        CFont font;
+        std::string error;
+        ASSERT_TRUE(font.LoadBitmap(CImage(1, 1, c.pixel), 1, 1, U'A', &error)) << error;
+        CImage image(1, 1, CColor(0, 0, 0, 255));
+        DrawText(image, font, 0, 0, "A", CColor(255, 255, 255, 255));
+        EXPECT_EQ(CColor(c.grey, c.grey, c.grey, 255).Packed(), image.GetPixel(0, 0).Packed())
+            << int{c.pixel.r} << "," << int{c.pixel.g} << "," << int{c.pixel.b} << ","
+            << int{c.pixel.a};
+    }
 }
 
 TEST(BitmapFont, BadSheetsAndSizesSayWhy)

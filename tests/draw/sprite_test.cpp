@@ -6,7 +6,9 @@
 
 #include <glowfield/sprite.h>
 
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/image.h>
 #include <glowfield/screen.h>
 
@@ -14,15 +16,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 constexpr float kQuarter = 1.57079632679489661923f;
 const CColor kBack(1, 2, 3, 255);
 
@@ -72,26 +73,9 @@ std::string Show(const std::vector<std::string>& art)
     return out;
 }
 
-std::string Differences(const CImage& want, const CImage& got)
-{
-    std::string out;
-    int listed = 0;
-    for (std::int32_t y = 0; y < want.Height(); ++y)
-        for (std::int32_t x = 0; x < want.Width(); ++x)
-            if (want.GetPixel(x, y).Packed() != got.GetPixel(x, y).Packed() && listed++ < 6)
-                out += "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
-    return out;
-}
-
-CImage Random(std::int32_t w, std::int32_t h, unsigned seed)
-{
-    std::mt19937 random(seed);
-    CImage image(w, h);
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            image.SetPixel(x, y, CColor(static_cast<std::uint32_t>(random())));
-    return image;
-}
+// The kit's noise image and comparison, by this file's names.
+constexpr auto Random = &testsupport::RandomImage;
+constexpr auto Differences = &testsupport::ImageDifferences;
 
 CSpriteStyle Style()
 {

@@ -7,12 +7,12 @@
 #include "draw/font.h"
 #include "draw/utf8.h"
 #include "tests/draw/draw_support.h"
+#include "tests/kit/ends.h"
 #include <glowfield/image.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,8 +23,8 @@ using drawtest::Canvas;
 using drawtest::kInk;
 using drawtest::Show;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::kMax;
+using testsupport::kMin;
 constexpr char32_t kBad = 0xFFFD;
 
 // The glyphs of `shown` side by side from (0, 0), straight from the font.

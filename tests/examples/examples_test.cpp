@@ -1,8 +1,10 @@
 // The example programs end to end on a private X server: each window must
-// show its empty picture, draw what the mouse drags out (pointer and buttons
-// driven through XTest by xdotool), pace its frames with the stopwatch and end
-// with status 0 on a close request.
+// show its empty picture, pace its frames with the stopwatch and end with
+// status 0 on a close request. What the mouse drags out is played by frames
+// in replays/; the pictures those replays compare with are checked here
+// against the lines and boxes worked out for them.
 
+#include "tests/examples/replay_picture.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process.h"
 #include "tests/harness/shim.h"
@@ -104,6 +106,30 @@ struct Point {
 // over what was there.
 using Band = void (*)(Picture& picture, Point from, Point to);
 
+// The pictures of a replay of replays/ at the frames of one drag: the
+// button pressed at `from` and (unless there is none) the pointer dragged to
+// `to`, each showing `under` with the band to where the pointer is, then
+// released, showing `after`.
+struct DragFrames {
+    const char* pressed;
+    const char* dragged; // null for a click
+    const char* released;
+};
+
+void ExpectDrag(const DragFrames& frames, Point from, Point to, const Picture& under, Band band,
+                const Picture& after)
+{
+    Picture shown = under;
+    band(shown, from, from);
+    EXPECT_EQ(shown.Differences(ReplayPicture(frames.pressed)), "") << frames.pressed;
+    if (frames.dragged != nullptr) {
+        shown = under;
+        band(shown, from, to);
+        EXPECT_EQ(shown.Differences(ReplayPicture(frames.dragged)), "") << frames.dragged;
+    }
+    EXPECT_EQ(after.Differences(ReplayPicture(frames.released)), "") << frames.released;
+}
+
 // One example program on its own X server.
 class ExampleRun {
 public:
@@ -118,40 +144,6 @@ public:
     {
         return run_.WaitForPicture(
             title_, [&](const WindowImage& image) { return picture.Differences(image); }, kTimeout);
-    }
-
-    // Presses `button` at `from`, moves to `to` (unless it is `from`) and
-    // releases, waiting after each step for its frame: `under` with the band
-    // to where the pointer is, then `after`. Motion queued behind a press in
-    // the same frame would not move the position (CInput keeps the press
-    // point), hence the waits. "" when every frame came.
-    std::string Drag(int button, Point from, Point to, const Picture& under, Band band,
-                     const Picture& after)
-    {
-        run_.MoveTo(from.x, from.y);
-        run_.Press(button);
-        Picture shown = under;
-        band(shown, from, from);
-        std::string wrong = WaitFor(shown);
-        if (!wrong.empty())
-            return "pressed: " + wrong;
-        if (to != from) {
-            run_.MoveTo(to.x, to.y);
-            shown = under;
-            band(shown, from, to);
-            wrong = WaitFor(shown);
-            if (!wrong.empty())
-                return "dragged: " + wrong;
-        }
-        run_.Release(button);
-        wrong = WaitFor(after);
-        return wrong.empty() ? "" : "released: " + wrong;
-    }
-
-    void Click(int button)
-    {
-        run_.Press(button);
-        run_.Release(button);
     }
 
     // Sends the window manager's close request and waits for the end.
@@ -213,24 +205,22 @@ void LinesBand(Picture& picture, Point from, Point to)
         picture.Line(from.x, from.y, to.x, to.y, lines::kRubberBand);
 }
 
-TEST(LinesExample, DrawsTheDraggedLinesAndWipesThemOnRightClick)
+TEST(LinesExample, TheDragReplaysPicturesAreTheDraggedLinesAndTheWipe)
 {
-    ExampleRun run(GLOWFIELD_EXAMPLE_LINES_PATH, "Glowfield lines");
-    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
-
     // Released: the line is inked and the marks go.
     Picture inked = EmptyLines();
     inked.Line(100, 120, 430, 260, lines::kInk);
-    ASSERT_EQ(run.Drag(1, {100, 120}, {430, 260}, EmptyLines(), LinesBand, inked), "");
+    ExpectDrag({"lines-drag-4.png", "lines-drag-6.png", "lines-drag-8.png"}, {100, 120}, {430, 260},
+               EmptyLines(), LinesBand, inked);
 
     // A steep one drawn upwards from the lower right, crossing the first.
     Picture both = inked;
     both.Line(300, 440, 220, 30, lines::kInk);
-    ASSERT_EQ(run.Drag(1, {300, 440}, {220, 30}, inked, LinesBand, both), "");
+    ExpectDrag({"lines-drag-11.png", "lines-drag-13.png", "lines-drag-15.png"}, {300, 440},
+               {220, 30}, inked, LinesBand, both);
 
-    run.Click(3);
-    ASSERT_EQ(run.WaitFor(EmptyLines()), "");
-    ExpectCleanExit(run.Close());
+    // A right click wipes them.
+    EXPECT_EQ(EmptyLines().Differences(ReplayPicture("lines-drag-18.png")), "");
 }
 
 // --- boxes --------------------------------------------------------------------
@@ -241,29 +231,27 @@ void BoxesBand(Picture& picture, Point from, Point to)
     picture.Outline(from.x, from.y, to.x, to.y, boxes::kRubberBand);
 }
 
-TEST(BoxesExample, FillsLeftDragsAndOutlinesRightDragsInAnyDirection)
+TEST(BoxesExample, TheDragReplaysPicturesAreFilledLeftDragsAndOutlinedRightDrags)
 {
-    ExampleRun run(GLOWFIELD_EXAMPLE_BOXES_PATH, "Glowfield boxes");
-    ASSERT_EQ(run.WaitFor(EmptyBoxes()), "");
-
     // Left drag from the lower right to the upper left: on release the box
     // is filled, both corners included.
     Picture drawn = EmptyBoxes();
     drawn.Fill(200, 150, 380, 300, boxes::kPalette[0]);
-    ASSERT_EQ(run.Drag(1, {380, 300}, {200, 150}, EmptyBoxes(), BoxesBand, drawn), "");
+    ExpectDrag({"boxes-drag-4.png", "boxes-drag-6.png", "boxes-drag-8.png"}, {380, 300}, {200, 150},
+               EmptyBoxes(), BoxesBand, drawn);
 
     // Right drag from the upper right to the lower left, over the first box:
     // an outline in the next colour.
     Picture outlined = drawn;
     outlined.Outline(450, 100, 300, 200, boxes::kPalette[1]);
-    ASSERT_EQ(run.Drag(3, {450, 100}, {300, 200}, drawn, BoxesBand, outlined), "");
+    ExpectDrag({"boxes-drag-11.png", "boxes-drag-13.png", "boxes-drag-15.png"}, {450, 100},
+               {300, 200}, drawn, BoxesBand, outlined);
 
     // A one-pixel box: a click without a drag.
     Picture clicked = outlined;
     clicked.Fill(20, 440, 20, 440, boxes::kPalette[2]);
-    ASSERT_EQ(run.Drag(1, {20, 440}, {20, 440}, outlined, BoxesBand, clicked), "");
-
-    ExpectCleanExit(run.Close());
+    ExpectDrag({"boxes-drag-18.png", nullptr, "boxes-drag-20.png"}, {20, 440}, {20, 440}, outlined,
+               BoxesBand, clicked);
 }
 
 // --- pacing ---------------------------------------------------------------------

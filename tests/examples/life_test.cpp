@@ -1,11 +1,13 @@
 // The game of life on a private X server, driven by a real mouse and
-// keyboard: cells drawn by clicks and drags and erased with the right button,
-// a glider stepped generation by generation across the wrapping edge and
-// saved as a PNG that is read back, and the wheel's slowest and fastest
-// speeds while the game runs.
+// keyboard: cells drawn by clicks, a glider stepped generation by generation
+// across the wrapping edge and saved as a PNG that is read back, the chime,
+// a failed save. Drags of both buttons and the game run at the wheel's
+// slowest and fastest speeds are played by frames in replays/; their
+// pictures are checked here.
 
 #include "tests/examples/example_window.h"
 #include "tests/examples/life_rules.h"
+#include "tests/examples/replay_picture.h"
 #include "tests/harness/files.h"
 #include "tests/kit/raster_reference.h"
 #include <glowfield/glowfield.h>
@@ -25,19 +27,20 @@ namespace {
 using namespace testsupport;
 using namespace testsupport::life;
 
-std::string Differences(const Cells& cells, const WindowImage& capture)
+// `capture` shows the board of `cells`, each cell `scale` x `scale` pixels.
+std::string Differences(const Cells& cells, const WindowImage& capture, int scale = kScale)
 {
-    return PictureDifferences(capture, kWidth, kHeight, kScale,
+    return PictureDifferences(capture, kWidth, kHeight, scale,
                               [&](int x, int y) { return Rgb(CellColour(cells, x, y)); });
 }
 
 // The live cells as their middle pixels show them.
-Cells CellsOf(const WindowImage& capture)
+Cells CellsOf(const WindowImage& capture, int scale = kScale)
 {
     Cells cells;
-    for (int y = 0; y < kHeight && y * kScale < capture.height; ++y)
-        for (int x = 0; x < kWidth && x * kScale < capture.width; ++x)
-            if (capture.At(x * kScale + kScale / 2, y * kScale + kScale / 2) == Rgb(kLive))
+    for (int y = 0; y < kHeight && y * scale < capture.height; ++y)
+        for (int x = 0; x < kWidth && x * scale < capture.width; ++x)
+            if (capture.At(x * scale + scale / 2, y * scale + scale / 2) == Rgb(kLive))
                 cells.insert({x, y});
     return cells;
 }
@@ -84,6 +87,17 @@ public:
         window_.Xdotool({"key", key});
         return WaitFor(after);
     }
+    // S, then the board file as the program saves it, once it loads (the
+    // last loader's error in `error` while it does not).
+    CImage Save(std::string* error)
+    {
+        window_.Xdotool({"key", "s"});
+        CImage saved;
+        const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
+        while (!saved.LoadPng(board_.c_str(), error) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return saved;
+    }
     ExampleWindow& Window() { return window_; }
     const std::string& Board() const { return board_; }
     // The sound played so far, 16-bit stereo frames (whole once it has ended).
@@ -121,13 +135,8 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
     ASSERT_TRUE(eighth.count({0, 0}) != 0);
 
     // S: the board as a PNG of one pixel a cell.
-    life.Window().Xdotool({"key", "s"});
-    CImage saved;
     std::string error;
-    const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
-    while (!saved.LoadPng(life.Board().c_str(), &error) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const CImage saved = life.Save(&error);
     ASSERT_EQ(saved.Width(), kWidth) << error;
     ASSERT_EQ(saved.Height(), kHeight);
     int wrong = 0;
@@ -143,83 +152,61 @@ TEST(LifeExample, StepsAClickedGliderAcrossTheEdgeAndSavesTheBoard)
     EXPECT_EQ(result.out, "saved " + life.Board() + "\n");
 }
 
-TEST(LifeExample, DragsDrawLinesOfCellsTheRightButtonErasesAndCClears)
+// Drags and clicks of both buttons, by frames: replays/life-drag.txt. Its
+// pictures, at the board's size, are the cells worked out here.
+TEST(LifeExample, TheDragReplaysPicturesAreLinesOfCellsTheRightButtonErasesAndCClears)
 {
-    Life life;
-    ASSERT_EQ(life.WaitFor({}), "");
-
     // One fast move with the button down: every cell of the line between,
     // not only its ends.
-    ExampleWindow& w = life.Window();
-    w.MoveTo(5 * kScale + 3, 30 * kScale + 3);
-    w.Press(1);
     Cells cells = {{5, 30}};
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.MoveTo(60 * kScale + 3, 45 * kScale + 3);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-4.png"), 1), "") << "pressed";
     for (const Pixel& p : ReferenceLine(5, 30, 60, 45))
         cells.insert(p);
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.Release(1);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-6.png"), 1), "") << "dragged";
 
     // The right button takes cells away, a click or a drag.
     cells.erase({20, 34});
-    ASSERT_EQ(life.Click(20, 34, 3, cells), "");
-    w.MoveTo(40 * kScale + 1, 40 * kScale + 1);
-    w.Press(3);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-10.png"), 1), "");
     cells.erase({40, 40});
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.MoveTo(40 * kScale + 1, 50 * kScale + 1);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-13.png"), 1), "");
     for (int y = 40; y <= 50; ++y)
         cells.erase({40, y});
-    ASSERT_EQ(life.WaitFor(cells), "");
-    w.Release(3);
+    EXPECT_EQ(Differences(cells, ReplayPicture("life-drag-15.png"), 1), "");
 
     const Cells glider = Glider(10, 8);
-    ASSERT_EQ(life.ClickEach(glider, cells), "");
     cells.insert(glider.begin(), glider.end());
-    ASSERT_EQ(life.WaitFor(cells), "");
-    SaveDocShot(w.Shown(), "example-life.png");
+    const WindowImage drawn = ReplayPicture("life-drag-23.png");
+    EXPECT_EQ(Differences(cells, drawn, 1), "");
+    SaveDocShot(ScaledUp(drawn, kScale), "example-life.png");
 
-    ASSERT_EQ(life.Key("c", {}), "");
-    ExpectCleanExit(w.Close());
+    EXPECT_EQ(Differences({}, ReplayPicture("life-drag-27.png"), 1), "");
 }
 
-TEST(LifeExample, SpaceRunsTheGameAtTheSpeedTheWheelSets)
+// The game runs at the speed the wheel sets, by frames: replays/life-speed.txt
+// draws a glider, runs it for twenty frames (a third of a second) at the
+// slowest speed and at the fastest, and steps it with N after each run. Its
+// pictures, at the board's size, are the generations worked out here.
+TEST(LifeExample, TheSpeedReplaysPicturesAreTheGenerationsTheWheelSets)
 {
-    Life life;
-    ASSERT_EQ(life.WaitFor({}), "");
     const Cells glider = Glider(30, 20);
-    ASSERT_EQ(life.ClickEach(glider), "");
-    ExampleWindow& w = life.Window();
-
-    // Slowest, one generation a second: a run of a third of a second makes
-    // none, so the N after it shows the first.
-    for (int i = 0; i < 8; ++i)
-        w.Xdotool({"click", "5"});
-    w.Xdotool({"key", "space", "sleep", "0.3", "key", "space"});
-    ASSERT_EQ(life.Key("n", Generations(glider, 1)), "");
+    EXPECT_EQ(Differences(glider, ReplayPicture("life-speed-8.png"), 1), "");
+    // Slowest, one generation a second: the run makes none, so the N after
+    // it shows the first.
+    EXPECT_EQ(Differences(glider, ReplayPicture("life-speed-43.png"), 1), "");
+    EXPECT_EQ(Differences(Generations(glider, 1), ReplayPicture("life-speed-48.png"), 1), "");
 
     // Fastest, sixty a second: the same run makes many.
-    for (int i = 0; i < 8; ++i)
-        w.Xdotool({"click", "4"});
-    w.Xdotool({"key", "space", "sleep", "0.3", "key", "space"});
-    std::vector<Cells> later;
-    for (int n = 0; n <= 120; ++n)
-        later.push_back(Generations(glider, n));
+    const WindowImage ran = ReplayPicture("life-speed-83.png");
+    const Cells seen = CellsOf(ran, 1);
     int reached = -1;
-    const std::string waited = w.WaitFor([&](const WindowImage& capture) {
-        const Cells seen = CellsOf(capture);
-        for (int n = 3; n <= 120; ++n)
-            if (seen == later[static_cast<std::size_t>(n)]) {
-                reached = n;
-                return Differences(seen, capture);
-            }
-        return std::string("not the glider three to 120 generations on");
-    });
-    ASSERT_EQ(waited, "") << "at generation " << reached;
+    for (int n = 3; n <= 120 && reached < 0; ++n)
+        if (seen == Generations(glider, n))
+            reached = n;
+    ASSERT_GE(reached, 3) << "not the glider three to 120 generations on";
+    EXPECT_EQ(Differences(seen, ran, 1), "");
     // Paused: N makes exactly one more.
-    ASSERT_EQ(life.Key("n", Generations(glider, reached + 1)), "");
-    ExpectCleanExit(w.Escape());
+    EXPECT_EQ(Differences(Generations(glider, reached + 1), ReplayPicture("life-speed-88.png"), 1),
+              "");
 }
 
 TEST(LifeExample, AFailedSaveSaysWhyAndTheGameGoesOn)
@@ -242,13 +229,8 @@ TEST(LifeExample, SavingPlaysTheChimeFromItsFile)
 {
     Life life;
     ASSERT_EQ(life.WaitFor({}), "");
-    life.Window().Xdotool({"key", "s"});
-    CImage saved;
     std::string error;
-    const auto deadline = std::chrono::steady_clock::now() + kExampleTimeout;
-    while (!saved.LoadPng(life.Board().c_str(), &error) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const CImage saved = life.Save(&error);
     ASSERT_EQ(saved.Width(), kWidth) << error;
     // Time for the chime to play out before the end.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

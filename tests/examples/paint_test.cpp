@@ -1,10 +1,12 @@
 // The paint example on a private X server, driven with real keys, text,
-// wheel and buttons (XTest through xdotool): each tool's marks on the
-// canvas, a fast drag's stroke without gaps, typed text, the PNG it saves
-// read back and loaded again, a failed load's message, and the end with
-// status 0 on Escape and on a close request.
+// wheel and buttons (XTest through xdotool): a fast drag's stroke without
+// gaps, typed text, the PNG it saves read back and loaded again, a failed
+// load's message, and the end with status 0 on Escape and on a close
+// request. Each tool's marks on the canvas and Backspaces within one frame
+// are played by frames in replays/; their pictures are checked here.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/replay_picture.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process.h"
 #include "tests/harness/timeouts.h"
@@ -22,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -278,17 +279,6 @@ std::string BrushStroke(PaintRun& run, const std::vector<Point>& path, CColor in
     return wrong;
 }
 
-// The colour's key, then the tool's, and the status naming the tool at the
-// brush's `size`. The colour first: once the tool shows on the bar, both
-// keys are seen.
-std::string Choose(PaintRun& run, const char* colourKey, const char* toolKey, const char* tool,
-                   int size)
-{
-    run.Key(colourKey);
-    run.Key(toolKey);
-    return run.WaitFor(StatusReads(Status(tool, size)));
-}
-
 // The text tool at the brush's first size, and a click that puts the caret,
 // a grey bar the height of a line, at `caret`: "" once it shows.
 std::string PlaceCaret(PaintRun& run, Point caret)
@@ -355,38 +345,38 @@ TEST(PaintExample, AFastBrushStrokeHasNoGapsAndItsSavedPngLoadsBack)
     ExpectCleanExit(run.Wait());
 }
 
-TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
+// replays/paint-tools.txt plays each tool in turn with picture.png as the
+// file (only shown, in the picture taken for the documentation); its
+// pictures show each mark as it is made, and the canvas as these tools
+// draw it.
+TEST(PaintExample, TheToolsReplaysPicturesAreTheLineRectangleTriangleBrushAndLabel)
 {
-    // Nothing is saved here: the name is only shown, in the picture taken
-    // for the documentation.
-    PaintRun run({"picture.png"});
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4) + "file: picture.png")), "");
+    const auto at = [](int frame) {
+        return ReplayPicture("paint-tools-" + std::to_string(frame) + ".png");
+    };
+    EXPECT_EQ(StatusReads(Status("brush", 4) + "file: picture.png")(at(2)), "");
 
     // A blue line of the brush's radius, dragged from the lower left.
-    ASSERT_EQ(Choose(run, "7", "n", "line", 4), "");
+    EXPECT_EQ(StatusReads(Status("line", 4))(at(9)), "");
     const Point lineFrom = {40, 420}, lineTo = {300, 120};
-    ASSERT_EQ(Drag(run, {lineFrom, lineTo}, kBlue), "");
+    EXPECT_EQ(PixelIs(lineFrom.x, lineFrom.y, kBlue)(at(13)), "") << "pressed";
+    EXPECT_EQ(PixelIs(lineTo.x, lineTo.y, kBlue)(at(16)), "") << "dragged";
     Picture picture = Stroke({lineFrom, lineTo}, 4, kBlue, Paper());
 
     // A green rectangle, dragged out corner to corner.
-    ASSERT_EQ(Choose(run, "5", "r", "rectangle", 4), "");
+    EXPECT_EQ(StatusReads(Status("rectangle", 4))(at(25)), "");
     const Point boxFrom = {470, 150}, boxTo = {360, 40};
-    ASSERT_EQ(Drag(run, {boxFrom, boxTo}, kGreen), "");
+    EXPECT_EQ(PixelIs(boxFrom.x, boxFrom.y, kGreen)(at(29)), "") << "pressed";
+    EXPECT_EQ(PixelIs(boxTo.x, boxTo.y, kGreen)(at(32)), "") << "dragged";
     picture = Rectangle(boxFrom, boxTo, kGreen, picture);
 
     // An orange triangle, clicked corner by corner: a thin line to the
     // pointer after the first, the triangle after the second.
-    ASSERT_EQ(Choose(run, "3", "t", "triangle", 4), "");
+    EXPECT_EQ(StatusReads(Status("triangle", 4))(at(41)), "");
     const Point corners[] = {{500, 260}, {620, 440}, {420, 430}};
-    run.MoveTo(corners[0]);
-    run.Click(1);
-    ASSERT_EQ(run.WaitFor(PixelIs(corners[0].x, corners[0].y, kOrange)), "");
-    run.MoveTo(corners[1]);
-    ASSERT_EQ(run.WaitFor(PixelIs(corners[1].x, corners[1].y, kOrange)), "");
-    run.Click(1);
-    run.MoveTo(corners[2]);
-    ASSERT_EQ(run.WaitFor(PixelIs(513, 377, kOrange)), "");
-    run.Click(1);
+    EXPECT_EQ(PixelIs(corners[0].x, corners[0].y, kOrange)(at(45)), "");
+    EXPECT_EQ(PixelIs(corners[1].x, corners[1].y, kOrange)(at(48)), "");
+    EXPECT_EQ(PixelIs(513, 377, kOrange)(at(52)), "");
     picture = Drawn(
         [&](CImage& marks) {
             FillTriangle(marks, corners[0].x, corners[0].y, corners[1].x, corners[1].y,
@@ -395,36 +385,29 @@ TEST(PaintExample, LineRectangleTriangleAndBrushToolsThenACloseRequest)
         picture);
 
     // The right button drops a triangle begun.
-    run.MoveTo(60, 100);
-    run.Click(1);
-    ASSERT_EQ(run.WaitFor(PixelIs(60, 100, kOrange)), "");
-    run.Click(3);
-    ASSERT_EQ(run.WaitFor(PixelIs(60, 100, kPaper)), "");
+    EXPECT_EQ(PixelIs(60, 100, kOrange)(at(58)), "");
+    EXPECT_EQ(PixelIs(60, 100, kPaper)(at(61)), "");
 
-    // A teal brush stroke of radius 7, round a few corners.
-    run.Key("6");
-    run.Key("b");
-    run.WheelUp(3);
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 7))), "");
+    // A teal brush stroke of radius 7, round a few corners, each point of
+    // the path inked as the pointer reaches it; then the text tool, which
+    // draws no outline at the pointer, and the canvas as drawn so far.
+    EXPECT_EQ(StatusReads(Status("brush", 7))(at(71)), "");
     const std::vector<Point> path = {{120, 160}, {200, 330}, {330, 250}, {390, 380}, {300, 440}};
-    ASSERT_EQ(BrushStroke(run, path, kTeal), "");
+    const int frames[] = {75, 78, 81, 84, 87};
+    for (std::size_t i = 0; i < path.size(); ++i)
+        EXPECT_EQ(PixelIs(path[i].x, path[i].y, kTeal)(at(frames[i])), "") << "point " << i;
     picture = Stroke(path, 7, kTeal, picture);
+    const WindowImage stroked = at(95);
+    EXPECT_EQ(PixelIs(8, kStatusY + 3, kBlack)(stroked), "");
+    EXPECT_EQ(CanvasDifferences(stroked, picture), "");
 
     // And a label.
-    run.Key("1");
-    ASSERT_EQ(run.WaitFor(PixelIs(8, kStatusY + 3, kBlack)), "");
-    run.MoveTo(480, 20);
-    run.Click(1);
-    ASSERT_EQ(run.WaitFor(PixelIs(480, 27, kCursor)), "");
-    run.Type("Glowfield paint");
-    run.Key("Escape");
+    EXPECT_EQ(PixelIs(480, 27, kCursor)(at(99)), "");
     picture =
         Drawn([](CImage& marks) { DrawText(marks, 480, 20, "Glowfield paint", kBlack); }, picture);
-    ASSERT_EQ(
-        run.WaitFor([&](const WindowImage& image) { return CanvasDifferences(image, picture); }),
-        "");
-    SaveDocShot(run.Shown(), "example-paint.png");
-    ExpectCleanExit(run.Close());
+    const WindowImage labelled = at(105);
+    EXPECT_EQ(CanvasDifferences(labelled, picture), "");
+    SaveDocShot(labelled, "example-paint.png");
 }
 
 TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
@@ -481,8 +464,8 @@ TEST(PaintExample, TypedTextGoesOntoTheCanvasAndKeysAreTextMeanwhile)
               "");
     EXPECT_EQ(ReadFile(file), "") << "a key typed as text saved the canvas";
 
-    run.Key("Escape");
-    ExpectCleanExit(run.Wait());
+    // The window manager's close request ends it as Escape does.
+    ExpectCleanExit(run.Close());
 }
 
 // Text beyond ASCII, typed as the keyboard sends it (UTF-8 through
@@ -522,29 +505,22 @@ TEST(PaintExample, NonAsciiTextShowsAsItsOwnGlyphs)
     ExpectCleanExit(run.Wait());
 }
 
-// Backspaces typed faster than the frames come each take a character back:
-// the program is held while two go to it, so the frame after gets both.
-TEST(PaintExample, TwoBackspacesInOneFrameTakeBackTwoCharacters)
+// Backspaces that come faster than the frames each take a character back:
+// replays/paint-backspaces.txt puts the caret at (100, 100), types four
+// letters and sends two Backspaces within one frame, then Escape.
+TEST(PaintExample, TheBackspacesReplaysPicturesTakeBackTwoCharactersInOneFrame)
 {
-    TempDir dir;
-    PaintRun run({dir.File("picture.png")});
-    ASSERT_EQ(run.WaitFor(StatusReads(Status("brush", 4))), "");
     const Point caret = {100, 100};
-    ASSERT_EQ(PlaceCaret(run, caret), "");
-    run.Type("abcd");
-    ASSERT_EQ(run.WaitFor(Typed(caret, "abcd")), "");
-
-    run.Program().Signal(SIGSTOP);
-    // xdotool returns once the X server has taken the keys, so they are all
-    // waiting for the program when it goes on.
-    run.Xdotool({"key", "BackSpace", "BackSpace"});
-    run.Program().Signal(SIGCONT);
-    ASSERT_EQ(run.WaitFor(Typed(caret, "ab")), "");
-
-    run.Key("Escape");
-    ASSERT_EQ(run.WaitFor(PixelIs(caret.x + TextWidth("ab"), caret.y + 7, kPaper)), "");
-    run.Key("Escape");
-    ExpectCleanExit(run.Wait());
+    const WindowImage typed = ReplayPicture("paint-backspaces-13.png");
+    EXPECT_EQ(StatusReads(Status("text", 4))(typed), "");
+    EXPECT_EQ(Typed(caret, "abcd")(typed), "");
+    EXPECT_EQ(Typed(caret, "ab")(ReplayPicture("paint-backspaces-17.png")), "");
+    // Escape ends the typing: the caret goes.
+    EXPECT_EQ(CanvasDifferences(
+                  ReplayPicture("paint-backspaces-22.png"),
+                  Drawn([&](CImage& marks) { DrawText(marks, caret.x, caret.y, "ab", kBlack); },
+                        Paper())),
+              "");
 }
 
 #ifdef GLOWFIELD_EXAMPLE_FONT

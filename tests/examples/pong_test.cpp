@@ -1,7 +1,9 @@
-// Pong on a private X server, played with real keys: serves nobody returns,
-// the paddles driven to the edges, rallies that only a ball that bounces off
-// the paddles and speeds up plays out as they do; the whole screen, score
-// included, compared after every point.
+// Pong on a private X server, played with real keys: the paddles driven to
+// the edges, the first two points and their tones through SDL2's disk
+// driver, the end on Escape and on a close request, the whole screen, score
+// included, compared. The rallies to 3 1, which only a ball that bounces off
+// the paddles and speeds up plays out as they do, are played by frames in
+// replays/pong-points.txt, whose pictures replays/pictures_test.cpp checks.
 
 #include "tests/examples/example_window.h"
 #include "tests/harness/files.h"
@@ -85,6 +87,28 @@ public:
         return window_.WaitWhileMoving(
             [&](const WindowImage& capture) { return Differences(expected, capture); });
     }
+    // From nil all, between points, to 2 0. The first serve goes right and
+    // down, below the right paddle: a point for the left. W and Up are held
+    // until the screen shows both paddles at the top edge. The second serve
+    // goes left and up, into the left paddle (unreturned it would be a point
+    // for the right, 1 1). The paddle sends it back, steeper for striking
+    // below its middle, and it reaches the right edge well below the right
+    // paddle: 2 0. "" when each step showed as it should.
+    std::string FirstTwoPoints()
+    {
+        window_.Xdotool({"key", "space"});
+        std::string wrong = WaitFor({kMiddle, kMiddle, 1, 0});
+        if (!wrong.empty())
+            return "after the first serve: " + wrong;
+        window_.Xdotool({"keydown", "w", "keydown", "Up"});
+        wrong = WaitFor({0, 0, 1, 0});
+        window_.Xdotool({"keyup", "w", "keyup", "Up"});
+        if (!wrong.empty())
+            return "with the paddles going up: " + wrong;
+        window_.Xdotool({"key", "space"});
+        wrong = WaitFor({0, 0, 2, 0});
+        return wrong.empty() ? wrong : "after the second serve: " + wrong;
+    }
     ExampleWindow& Window() { return window_; }
 
 private:
@@ -96,48 +120,6 @@ TEST(PongExample, StartsAtNilAllAndClosesWithStatusZero)
     Pong pong;
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
     ExpectCleanExit(pong.Window().Close());
-}
-
-TEST(PongExample, ScoresServesAndRalliesWithABallThatSpeedsUpAtEachPaddle)
-{
-    Pong pong;
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-
-    // The first serve goes right and down, below the right paddle: a point
-    // for the left.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
-
-    // W and Up held until the screen shows both paddles at the top edge.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
-    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
-
-    // The second serve goes left and up, into the left paddle (unreturned it
-    // would be a point for the right, 1 1). The paddle sends it back,
-    // steeper for striking below its middle, and it reaches the right edge
-    // well below the right paddle: 2 0.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
-    const WindowImage& shot = pong.Window().Shown();
-    EXPECT_EQ(ReadText(shot, 276, 16, 1, kScore, kBackground, kScale), "2");
-    SaveDocShot(shot, "example-pong.png");
-
-    // The third goes right and up, under the right paddle: 3 0.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 3, 0}), "");
-
-    // The fourth goes left and down, into the left paddle, now at the
-    // bottom. The ball comes back faster, in time to meet the right paddle
-    // at the top, which sends it back faster still, past the left one: 3 1.
-    // At the speed it was served it would pass above the right paddle, 4 0.
-    pong.Window().KeyDown("s");
-    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 0}), "");
-    pong.Window().KeyUp("s");
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kHeight - kPaddleHeight, 0, 3, 1}), "");
-
-    ExpectCleanExit(pong.Window().Escape());
 }
 
 TEST(PongExample, SAndDownTakeThePaddlesToTheBottomAndEscapeEndsWithStatusZero)
@@ -186,16 +168,11 @@ TEST(PongExample, BeepsAtAPaddleAndAtAPoint)
     const std::string raw = dir.File("pong.raw");
     Pong pong({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
     ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 0, 0}), "");
-    // The first serve goes past the right paddle: the point's tone.
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({kMiddle, kMiddle, 1, 0}), "");
-    // With the paddles at the top the second goes into the left paddle:
-    // the paddle's tone, then past the right one, a point again.
-    pong.Window().Xdotool({"keydown", "w", "keydown", "Up"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 1, 0}), "");
-    pong.Window().Xdotool({"keyup", "w", "keyup", "Up"});
-    pong.Window().Xdotool({"key", "space"});
-    ASSERT_EQ(pong.WaitFor({0, 0, 2, 0}), "");
+    // The first serve goes past the right paddle: the point's tone. With the
+    // paddles at the top the second goes into the left paddle: the paddle's
+    // tone, then past the right one, a point again.
+    ASSERT_EQ(pong.FirstTwoPoints(), "");
+    SaveDocShot(pong.Window().Shown(), "example-pong.png");
     ExpectCleanExit(pong.Window().Escape());
 
     const std::string recording = ReadFile(raw);

@@ -1,6 +1,7 @@
 // Each example and the starter played for real (XTest on Xvfb) while the
 // session is recorded, three checks saved with F9 along the way; the recording
 // replayed headless, twice, gives the same pictures at the same frames.
+#include "tests/examples/recorded_play.h"
 #include "tests/harness/env.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process.h"
@@ -10,11 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -36,39 +35,6 @@ void PrintTo(const Game& game, std::ostream* out)
 
 class Recorded : public ::testing::TestWithParam<Game> {};
 
-// "" once a window shows anything but black: the game has drawn a frame (no
-// game here draws a wholly black one, and a window not drawn into is).
-std::string DrawnPicture(const WindowImage& image)
-{
-    for (const std::uint32_t pixel : image.pixels)
-        if (pixel != 0)
-            return "";
-    return "black only";
-}
-
-// How many PNGs have been saved in `folder`: each F9 saves one once the game
-// has gone on past the frame it was pressed in.
-int SavedPictures(const std::string& folder)
-{
-    int saved = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        saved += entry.path().extension() == ".png" ? 1 : 0;
-    return saved;
-}
-
-// F9, then a wait until its picture is saved: the check lands in a frame of
-// its own however slowly the game runs (the sanitizers, qemu, a loaded
-// machine), and the game is not closed before it.
-void Check(WindowRun& run, const TempDir& files)
-{
-    const int before = SavedPictures(files.Path());
-    run.Xdotool({"key", "F9"});
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-    while (SavedPictures(files.Path()) == before && std::chrono::steady_clock::now() < deadline)
-        run.Xdotool({"sleep", "0.05"});
-    ASSERT_GT(SavedPictures(files.Path()), before) << "F9 saved no picture";
-}
-
 TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
 {
     const Game game = GetParam();
@@ -78,47 +44,21 @@ TEST_P(Recorded, AndReplayedHeadlessGivesTheSamePictures)
     // A picture of the game's own: SDL2 may make the window afresh for its
     // renderer, and the first one, blank, is gone by the time input is sent.
     ASSERT_EQ(run.WaitForPicture(game.title, DrawnPicture, kTimeout), "");
-    const std::string window = std::to_string(run.Window());
-    run.Xdotool({"windowfocus", "--sync", window});
-    // A first check: the first picture can stand for a while before the
-    // next frame, and the play must not all land in that one frame.
-    ASSERT_NO_FATAL_FAILURE(Check(run, files));
-    // The same play for every game: each takes what it understands of it.
-    run.Xdotool({"mousemove", "--window", window, "100", "100"});
-    run.Press(1);
-    run.Xdotool({"mousemove", "--window", window, "160", "130", "sleep", "0.1"});
-    run.Release(1);
-    run.Xdotool({"key", "space", "sleep", "0.3"});
-    ASSERT_NO_FATAL_FAILURE(Check(run, files));
-    run.Xdotool({"keydown", "Up", "sleep", "0.3", "keyup", "Up"});
-    run.Xdotool({"click", "4", "sleep", "0.2"});
-    ASSERT_NO_FATAL_FAILURE(Check(run, files));
+    run.Xdotool({"windowfocus", "--sync", std::to_string(run.Window())});
+    ASSERT_NO_FATAL_FAILURE(PlayRecordedSession(run, files, 0, 0, kTimeout));
     const ProcessResult played = run.Close(kTimeout);
     ASSERT_TRUE(played.exited) << played.Describe();
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    const std::string text = ReadFile(script);
-    int checks = 0;
-    for (std::size_t i = text.find("\nexpect "); i != std::string::npos;
-         i = text.find("\nexpect ", i + 1))
-        ++checks;
-    ASSERT_EQ(checks, 3) << text;
-    EXPECT_NE(text.find(" key down Space\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" quit\n"), std::string::npos) << text;
+    ExpectRecordedSession(ReadFile(script), " quit\n");
 
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        TempDir dir;
-        ProcessOptions options;
-        options.argv = {game.path};
-        options.env = OffscreenEnv(dir);
-        options.env["SDL_VIDEODRIVER"] = std::nullopt;
-        options.env["DISPLAY"] = std::nullopt;
-        options.env["GLOWFIELD_REPLAY"] = script;
-        const ProcessResult replayed = RunProcess(options, kTimeout);
-        EXPECT_TRUE(replayed.exited) << replayed.Describe();
-        EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
-        EXPECT_EQ(replayed.err, "");
-    }
+    TempDir dir;
+    ProcessOptions options;
+    options.argv = {game.path};
+    options.env = OffscreenEnv(dir);
+    options.env["SDL_VIDEODRIVER"] = std::nullopt;
+    options.env["DISPLAY"] = std::nullopt;
+    options.env["GLOWFIELD_REPLAY"] = script;
+    ExpectReplaysPass(options, kTimeout);
 }
 
 const Game kGames[] = {

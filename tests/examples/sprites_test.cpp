@@ -1,10 +1,13 @@
 // The sprites example on a private X server, driven with real keys (XTest
-// through xdotool): the count it shows after Up and Down, a lone sprite's
-// pixels blended exactly from the sheet (the one it draws and saves, or one
-// the test makes), the pause, the frame time readout, the sheets it refuses
-// and why, and the end with status 0 on Escape and on a close request.
+// through xdotool): the count it shows after Up and Down, the frame time
+// readout, a sheet from a PNG, the sheets it refuses and why, and the end
+// with status 0 on Escape and on a close request. A lone sprite's pixels
+// blended exactly from the sheet (the one it draws and saves, or one the
+// test makes) and the pause are played by frames in replays/; their
+// pictures are checked here.
 
 #include "tests/examples/example_window.h"
+#include "tests/examples/replay_picture.h"
 #include "tests/harness/env.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process.h"
@@ -177,23 +180,24 @@ CImage SavedSheet(const TempDir& dir)
     return sheet;
 }
 
-// Down held until no sprite is left, then Up pressed once: the first sprite
-// alone, blended from `sheet`. Its top-left in `where`.
-void DownToOneSprite(ExampleWindow& run, const CImage& sheet, std::pair<int, int>* where)
+// A sheet of the test's own: a gradient of colour and alpha, and a second
+// cell that the first sprite does not use. replays/sprites-sheet.png is
+// this sheet.
+CImage OwnSheet()
 {
-    run.KeyDown("Down");
-    ASSERT_EQ(run.WaitFor(CountReads(0)), "");
-    run.KeyUp("Down");
-    ASSERT_EQ(run.WaitFor(Both(CountReads(0), EmptyField())), "");
-    run.Key("Up");
-    ASSERT_EQ(run.WaitFor(Both(CountReads(1),
-                               [&](const WindowImage& image) {
-                                   return OneSpriteDifferences(image, sheet, where);
-                               })),
-              "");
+    CImage sheet(2 * kCell, kCell, CColor(0, 0, 0, 0));
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            sheet.SetPixel(x, y,
+                           CColor(static_cast<std::uint8_t>(x * 8),
+                                  static_cast<std::uint8_t>(y * 8), 200,
+                                  static_cast<std::uint8_t>(std::min(255, 4 + (x + y) * 4))));
+            sheet.SetPixel(kCell + x, y, CColor(255, 255, 0, 255));
+        }
+    return sheet;
 }
 
-TEST(SpritesExample, TheCountFollowsTheArrowKeysAndASpriteIsBlendedFromTheSheet)
+TEST(SpritesExample, TheCountFollowsTheArrowKeysAndTheFrameTimeIsShown)
 {
     TempDir dir;
     const CImage sheet = SavedSheet(dir);
@@ -234,56 +238,86 @@ TEST(SpritesExample, TheCountFollowsTheArrowKeysAndASpriteIsBlendedFromTheSheet)
     run.Key("Down");
     ASSERT_EQ(run.WaitFor(CountReads(202)), "");
 
-    std::pair<int, int> at;
-    DownToOneSprite(run, sheet, &at);
-
-    // Space stops the motion, and starts it again.
-    run.Key("space");
-    ASSERT_EQ(run.WaitFor(MiddleReads("paused: Space goes on")), "");
-    std::pair<int, int> paused;
-    ASSERT_EQ(OneSpriteDifferences(run.Shown(), sheet, &paused), "");
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
-            std::pair<int, int> now;
-            const std::string wrong = OneSpriteDifferences(image, sheet, &now);
-            return !wrong.empty() ? wrong : now == paused ? "" : "it moved while paused";
-        }),
-                  "");
-    }
-    run.Key("space");
-    ASSERT_EQ(run.WaitFor([&](const WindowImage& image) {
-        std::pair<int, int> now;
-        const std::string wrong = OneSpriteDifferences(image, sheet, &now);
-        return !wrong.empty() ? wrong : now != paused ? "" : "it does not move";
-    }),
-              "");
-
     run.Key("Escape");
     ExpectCleanExit(run.Wait());
 }
 
+// What replays/sprites-alone.txt and sprites-sheet.txt show once Down has
+// been held until no sprite is left and Up pressed once: `empty`, the count
+// at 0 and nothing on the field, then `one`, the first sprite alone,
+// blended from `sheet`. Its top-left in `where`.
+void DownToOneSprite(const char* empty, const char* one, const CImage& sheet,
+                     std::pair<int, int>* where)
+{
+    const WindowImage none = ReplayPicture(empty);
+    EXPECT_EQ(Both(CountReads(0), EmptyField())(none), "") << empty;
+    const WindowImage first = ReplayPicture(one);
+    EXPECT_EQ(Both(CountReads(1),
+                   [&](const WindowImage& image) {
+                       return OneSpriteDifferences(image, sheet, where);
+                   })(first),
+              "")
+        << one;
+}
+
+// The count down to one sprite, exactly blended from the sheet the program
+// draws; Space stops its motion, and starts it again.
+TEST(SpritesExample, TheLoneSpriteReplaysPicturesShowItBlendedFromTheSheetAndThePause)
+{
+    TempDir dir;
+    const CImage sheet = SavedSheet(dir);
+    std::pair<int, int> at;
+    DownToOneSprite("sprites-alone-217.png", "sprites-alone-222.png", sheet, &at);
+
+    // Paused at 227, and still there 13 frames on.
+    std::pair<int, int> paused, still;
+    const WindowImage first = ReplayPicture("sprites-alone-227.png");
+    const WindowImage later = ReplayPicture("sprites-alone-240.png");
+    EXPECT_EQ(MiddleReads("paused: Space goes on")(first), "");
+    EXPECT_EQ(MiddleReads("paused: Space goes on")(later), "");
+    EXPECT_EQ(OneSpriteDifferences(first, sheet, &paused), "");
+    EXPECT_EQ(OneSpriteDifferences(later, sheet, &still), "");
+    EXPECT_EQ(still, paused) << "it moved while paused";
+    EXPECT_NE(paused, at) << "it did not move before the pause";
+    const WindowImage again = ReplayPicture("sprites-alone-250.png");
+    EXPECT_EQ(MiddleReads("Up/Down: more/fewer")(again), "");
+    std::pair<int, int> now;
+    EXPECT_EQ(OneSpriteDifferences(again, sheet, &now), "");
+    EXPECT_NE(now, paused) << "it does not move";
+}
+
+TEST(SpritesExample, TheSheetReplaysPicturesShowOneSpriteBlendedFromTheFile)
+{
+    const CImage sheet = OwnSheet();
+    const std::string file = std::string(GLOWFIELD_EXAMPLE_REPLAYS) + "/sprites-sheet.png";
+    CImage saved;
+    std::string error;
+    ASSERT_TRUE(saved.LoadPng(file.c_str(), &error)) << error;
+    ASSERT_EQ(saved.Width(), sheet.Width());
+    ASSERT_EQ(saved.Height(), sheet.Height());
+    int wrong = 0;
+    for (int y = 0; y < sheet.Height(); ++y)
+        for (int x = 0; x < sheet.Width(); ++x)
+            wrong += saved.GetPixel(x, y).Packed() != sheet.GetPixel(x, y).Packed();
+    ASSERT_EQ(wrong, 0) << "pixels of " << file << " that are not the sheet's";
+
+    std::pair<int, int> at;
+    DownToOneSprite("sprites-sheet-217.png", "sprites-sheet-222.png", sheet, &at);
+}
+
 TEST(SpritesExample, RunsWithASheetFromAPngThenEndsOnACloseRequest)
 {
-    // A sheet of the test's own: a gradient of colour and alpha, and a
-    // second cell that the first sprite does not use.
     TempDir dir;
-    CImage sheet(2 * kCell, kCell, CColor(0, 0, 0, 0));
-    for (int y = 0; y < kCell; ++y)
-        for (int x = 0; x < kCell; ++x) {
-            sheet.SetPixel(x, y,
-                           CColor(static_cast<std::uint8_t>(x * 8),
-                                  static_cast<std::uint8_t>(y * 8), 200,
-                                  static_cast<std::uint8_t>(std::min(255, 4 + (x + y) * 4))));
-            sheet.SetPixel(kCell + x, y, CColor(255, 255, 0, 255));
-        }
     const std::string file = dir.File("own.png");
     std::string error;
-    ASSERT_TRUE(sheet.SavePng(file.c_str(), &error)) << error;
+    ASSERT_TRUE(OwnSheet().SavePng(file.c_str(), &error)) << error;
 
     ExampleWindow run(kTitle, {Program(), file});
-    ASSERT_EQ(run.WaitFor(CountReads(200)), "");
-    std::pair<int, int> at;
-    DownToOneSprite(run, sheet, &at);
+    ASSERT_EQ(run.WaitFor(Both(CountReads(200),
+                               [](const WindowImage& image) {
+                                   return Marks(image).Empty() ? "no sprites" : "";
+                               })),
+              "");
     ExpectCleanExit(run.Close());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/harness/files.h"
 
+#include <dirent.h>
 #include <ftw.h>
 #include <unistd.h>
 
@@ -56,6 +57,18 @@ void WriteFile(const std::string& path, const std::string& text)
     out.close();
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
 }
 
 std::vector<std::string> ReadLines(const std::string& path)

@@ -4,6 +4,7 @@
 // files that a child process writes.
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ std::string ReadFile(const std::string& path);
 
 // Writes `text` to the file, replacing it; throws std::runtime_error on failure.
 void WriteFile(const std::string& path, const std::string& text);
+
+// The names in a folder, "." and ".." left out; none if it cannot be read.
+std::set<std::string> Names(const std::string& folder);
 
 // The file split at '\n'; a last line without '\n' is included.
 std::vector<std::string> ReadLines(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "tests/draw/draw_support.h"
 #include "tests/image/png_fixtures.h"
+#include "tests/kit/ends.h"
 #include "tests/kit/guarded.h"
 #include "tests/kit/image_pixels.h"
 #include <glowfield/screen.h>
@@ -13,8 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,10 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testsupport::RandomImage;
+
+using testsupport::kMax;
+using testsupport::kMin;
 
 // A file in the test's working folder, removed when the test ends.
 class ScratchFile {
@@ -62,15 +63,6 @@ std::vector<std::uint32_t> Words(const CImage& image)
     for (const CColor& c : testsupport::AllPixels(image))
         out.push_back(c.Packed());
     return out;
-}
-
-CImage RandomImage(std::int32_t w, std::int32_t h, unsigned seed)
-{
-    std::mt19937 random(seed);
-    CImage image(w, h);
-    for (CColor& c : testsupport::AllPixels(image))
-        c = CColor(static_cast<std::uint32_t>(random()));
-    return image;
 }
 
 // Pictures written by ImageMagick, in four of PNG's kinds, load to the

@@ -9,11 +9,11 @@
 
 #include "tests/harness/files.h"
 #include "tests/kit/guarded.h"
+#include "tests/kit/image_pixels.h"
 #include <glowfield/screen.h>
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -38,20 +38,11 @@
 
 namespace {
 
+using testsupport::Names;
+using testsupport::RandomImage;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
-
-// Noise does not compress: its PNG is about as large as its pixels.
-CImage Noise(std::int32_t w, std::int32_t h, unsigned seed)
-{
-    std::mt19937 random(seed);
-    CImage image(w, h);
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            image.SetPixel(x, y, CColor(static_cast<std::uint32_t>(random())));
-    return image;
-}
 
 std::string NoiseBytes(std::size_t n, unsigned seed)
 {
@@ -60,19 +51,6 @@ std::string NoiseBytes(std::size_t n, unsigned seed)
     for (char& c : bytes)
         c = static_cast<char>(random() & 0xFF);
     return bytes;
-}
-
-// The names in a folder, "." and ".." left out.
-std::set<std::string> Names(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
 }
 
 bool SamePixels(const CImage& a, const CImage& b, std::int32_t w, std::int32_t h)
@@ -154,7 +132,7 @@ TEST(Save, ReplacesAnExistingFileWhole)
         const std::string stale = ".picture.png." + std::to_string(getpid()) + "-0.tmp";
         WriteFile(dir.File(stale), "not ours");
         ASSERT_EQ(0, chmod(path.c_str(), 0741));
-        const CImage image = Noise(31, 17, 2);
+        const CImage image = RandomImage(31, 17, 2);
         std::string error;
         ASSERT_TRUE(saver.save(image, 31, 17, path, &error)) << error;
         CImage loaded;
@@ -198,7 +176,7 @@ TEST(Save, AFailedWriteKeepsTheOldFile)
                     SCOPED_TRACE(std::string(saver.name) + ", failing " + size.what +
                                  (throughLink ? ", through a link" : "") +
                                  (killed ? ", killed by the limit" : ""));
-                    const CImage image = Noise(size.side, size.side, 3);
+                    const CImage image = RandomImage(size.side, size.side, 3);
                     TempDir dir;
                     const std::string target = dir.File("old.png");
                     const std::string old = NoiseBytes(10000, 4);
@@ -257,7 +235,7 @@ TEST(Save, AFullFileSystemKeepsTheOldFile)
     TempDir dir;
     const std::string mountPoint = dir.File("small");
     ASSERT_EQ(0, mkdir(mountPoint.c_str(), 0700));
-    const CImage image = Noise(200, 200, 5);
+    const CImage image = RandomImage(200, 200, 5);
     for (const Saver& saver : kSavers) {
         SCOPED_TRACE(saver.name);
         const std::string report = InChild([&]() -> std::string {
@@ -331,7 +309,7 @@ TEST(Save, WhatIsNotARegularFileIsRefusedAndLeftAlone)
          [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; },
          notRegular, S_IFCHR},
     };
-    const CImage image = Noise(8, 8, 7);
+    const CImage image = RandomImage(8, 8, 7);
     for (const Case& c : cases)
         for (bool throughLink : {false, true})
             for (const Saver& saver : kSavers) {
@@ -372,7 +350,7 @@ TEST(Save, WhatIsNotARegularFileIsRefusedAndLeftAlone)
 // of links is refused.
 TEST(Save, LinksAreFollowedToTheirTarget)
 {
-    const CImage image = Noise(9, 5, 8);
+    const CImage image = RandomImage(9, 5, 8);
     for (const Saver& saver : kSavers) {
         SCOPED_TRACE(saver.name);
         TempDir dir;
@@ -459,7 +437,7 @@ TEST(Save, ReadOnlyFilesAreNotReplaced)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write any file, read-only or not";
-    const CImage image = Noise(4, 4, 9);
+    const CImage image = RandomImage(4, 4, 9);
     TempDir dir;
     std::string error;
     const std::string path = dir.File("read-only.png");

@@ -3,12 +3,12 @@
 // dummy driver (which adds no events of its own).
 #include <glowfield/input.h>
 
+#include "tests/kit/sdl_events.h"
 #include <glowfield/sdl.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -17,84 +17,17 @@
 
 namespace {
 
-SDL_Event Key(Uint32 type, int scancode, Uint8 repeat = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    const std::int32_t value = scancode;
-    std::memcpy(&e.key.keysym.scancode, &value, sizeof value);
-    e.key.repeat = repeat;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-SDL_Event Down(int scancode)
-{
-    return Key(SDL_KEYDOWN, scancode);
-}
-SDL_Event Repeat(int scancode)
-{
-    return Key(SDL_KEYDOWN, scancode, 1);
-}
-SDL_Event Up(int scancode)
-{
-    return Key(SDL_KEYUP, scancode);
-}
-SDL_Event Text(const std::string& bytes)
-{
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::memcpy(e.text.text, bytes.data(), std::min(bytes.size(), sizeof e.text.text - 1));
-    return e;
-}
-SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event Press(int x, int y)
-{
-    return Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
-}
-SDL_Event Release(int x, int y)
-{
-    return Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
-}
-SDL_Event Motion(int x, int y)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-SDL_Event Window(Uint8 what)
-{
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
+using testsupport::ButtonDown;
+using testsupport::ButtonUp;
+using testsupport::KeyDown;
+using testsupport::KeyEvent;
+using testsupport::KeyRepeat;
+using testsupport::KeyUp;
+using testsupport::MotionEvent;
+using testsupport::TextEvent;
+using testsupport::WindowEvent;
 
-class EventsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_sdl.Init(SDL_INIT_VIDEO);
-        g_input = CInput();
-    }
-    void TearDown() override { g_sdl.Quit(); }
-
-    static void Update(std::vector<SDL_Event> batch)
-    {
-        for (SDL_Event& e : batch)
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        g_input.Update();
-    }
-};
+using EventsTest = testsupport::InputQueueTest;
 
 // A one-line text field as a program keeps one: characters go in at the
 // caret, Backspace and Delete take one out, the arrows, Home and End move
@@ -132,17 +65,20 @@ TEST_F(EventsTest, EditsApplyInTheOrderTheyWereTyped)
         std::vector<SDL_Event> batch;
         const char* field;
     } cases[] = {
-        {"d, then Backspace", {Text("d"), Down(backspace), Up(backspace)}, "abc|"},
-        {"Backspace, then e", {Down(backspace), Up(backspace), Text("e")}, "abe|"},
+        {"d, then Backspace", {TextEvent("d"), KeyDown(backspace), KeyUp(backspace)}, "abc|"},
+        {"Backspace, then e", {KeyDown(backspace), KeyUp(backspace), TextEvent("e")}, "abe|"},
         {"Backspace held: a press and two repeats",
-         {Down(backspace), Repeat(backspace), Repeat(backspace)},
+         {KeyDown(backspace), KeyRepeat(backspace), KeyRepeat(backspace)},
          "|"},
-        {"Left, x, Delete", {Down(CInput::kKeyLeft), Text("x"), Down(CInput::kKeyDelete)}, "abx|"},
+        {"Left, x, Delete",
+         {KeyDown(CInput::kKeyLeft), TextEvent("x"), KeyDown(CInput::kKeyDelete)},
+         "abx|"},
         {"Home, two characters in one event, End, !",
-         {Down(CInput::kKeyHome), Text("\xC3\xA9z"), Down(CInput::kKeyEnd), Text("!")},
+         {KeyDown(CInput::kKeyHome), TextEvent("\xC3\xA9z"), KeyDown(CInput::kKeyEnd),
+          TextEvent("!")},
          "\xC3\xA9zabc!|"},
         {"Right at the end, then Return: no character",
-         {Down(CInput::kKeyRight), Down(CInput::kKeyReturn)},
+         {KeyDown(CInput::kKeyRight), KeyDown(CInput::kKeyReturn)},
          "abc|"},
     };
     for (const auto& c : cases) {
@@ -156,7 +92,7 @@ TEST_F(EventsTest, EditsApplyInTheOrderTheyWereTyped)
 TEST_F(EventsTest, EachCharacterIsAnEventOfItsOwnInValidUtf8)
 {
     // A bad byte comes out as U+FFFD, as TextTyped() has it.
-    Update({Text("a\xC3\xA9\xFF"), Text("\xF0\x9F\x99\x82")});
+    Update({TextEvent("a\xC3\xA9\xFF"), TextEvent("\xF0\x9F\x99\x82")});
     std::vector<std::string> characters;
     for (const CInput::Event& e : g_input.Events()) {
         ASSERT_EQ(e.type, CInput::Event::kText);
@@ -172,10 +108,9 @@ TEST_F(EventsTest, EachCharacterIsAnEventOfItsOwnInValidUtf8)
 // fields keep their own rule.
 TEST_F(EventsTest, ButtonsAndMotionCarryTheirPositions)
 {
-    Update({Motion(300, 200), Press(300, 200), Motion(350, 200), Motion(400, 200),
-            Release(400, 200), Motion(600, 400),
-            Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 601, 401),
-            Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 602, 402)});
+    Update({MotionEvent(300, 200), ButtonDown(SDL_BUTTON_LEFT, 300, 200), MotionEvent(350, 200),
+            MotionEvent(400, 200), ButtonUp(SDL_BUTTON_LEFT, 400, 200), MotionEvent(600, 400),
+            ButtonDown(SDL_BUTTON_MIDDLE, 601, 401), ButtonDown(SDL_BUTTON_X1, 602, 402)});
     std::string seen;
     for (const CInput::Event& e : g_input.Events()) {
         const char* kind = e.type == CInput::Event::kMotion       ? "move"
@@ -203,7 +138,7 @@ TEST_F(EventsTest, ButtonsAndMotionCarryTheirPositions)
 TEST_F(EventsTest, RepeatsAreCountedBesideThePresses)
 {
     const int a = CInput::kKeyA;
-    Update({Down(a), Repeat(a), Repeat(a), Repeat(a)});
+    Update({KeyDown(a), KeyRepeat(a), KeyRepeat(a), KeyRepeat(a)});
     EXPECT_EQ(g_input.KeyPressCount(a), 1);
     EXPECT_EQ(g_input.KeyRepeatCount(a), 3);
     std::string flags;
@@ -213,14 +148,14 @@ TEST_F(EventsTest, RepeatsAreCountedBesideThePresses)
     }
     EXPECT_EQ(flags, "prrr");
 
-    Update({Repeat(a)});
+    Update({KeyRepeat(a)});
     EXPECT_FALSE(g_input.KeyPressed(a));
     EXPECT_EQ(g_input.KeyRepeatCount(a), 1);
-    Update({Up(a)});
+    Update({KeyUp(a)});
     EXPECT_EQ(g_input.KeyRepeatCount(a), 0);
 
     // The count stops at 255; the queries are safe past the table.
-    Update(std::vector<SDL_Event>(300, Repeat(a)));
+    Update(std::vector<SDL_Event>(300, KeyRepeat(a)));
     EXPECT_EQ(g_input.KeyRepeatCount(a), 255);
     EXPECT_EQ(g_input.KeyRepeatCount(-1), 0);
     EXPECT_EQ(g_input.KeyRepeatCount(CInput::kKeyCount), 0);
@@ -228,9 +163,9 @@ TEST_F(EventsTest, RepeatsAreCountedBesideThePresses)
 
 TEST_F(EventsTest, FocusLossReleasesHeldButtonsForTheMembers)
 {
-    Update({Press(5, 5), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 5, 5)});
+    Update({ButtonDown(SDL_BUTTON_LEFT, 5, 5), ButtonDown(SDL_BUTTON_MIDDLE, 5, 5)});
     ASSERT_TRUE(g_input.ButtonHeld(CInput::kLeftButton | CInput::kMiddleButton));
-    Update({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    Update({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_TRUE(g_input.ButtonReleased(CInput::kLeftButton));
     EXPECT_TRUE(g_input.ButtonReleased(CInput::kMiddleButton));
     EXPECT_FALSE(g_input.ButtonHeld(CInput::kLeftButton | CInput::kMiddleButton));
@@ -238,7 +173,7 @@ TEST_F(EventsTest, FocusLossReleasesHeldButtonsForTheMembers)
     EXPECT_EQ(g_input.buttons, CInput::kLeftButton);
     EXPECT_EQ(g_input.released, 0);
 
-    Update({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    Update({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_FALSE(g_input.ButtonReleased(CInput::kLeftButton));
     EXPECT_FALSE(g_input.ButtonHeld(CInput::kLeftButton));
 }
@@ -252,13 +187,21 @@ TEST_F(EventsTest, MovementOfTheFrame)
         bool moved;
     } cases[] = {
         {"nothing", {}, 0, 0, false},
-        {"two moves add up", {Motion(10, 5), Motion(30, -5)}, 30, -5, true},
-        {"also after a press", {Press(30, -5), Motion(40, 0)}, 10, 5, true},
-        {"there and back", {Motion(50, 50), Motion(40, 0)}, 0, 0, true},
-        {"to where it was", {Motion(40, 0)}, 0, 0, false},
-        {"a press alone moves nothing", {Press(0, 0)}, 0, 0, false},
-        {"far outside", {Motion(INT_MIN, INT_MAX)}, INT_MIN, INT_MAX, true},
-        {"and back: the difference saturates", {Motion(INT_MAX, INT_MIN)}, INT_MAX, INT_MIN, true},
+        {"two moves add up", {MotionEvent(10, 5), MotionEvent(30, -5)}, 30, -5, true},
+        {"also after a press",
+         {ButtonDown(SDL_BUTTON_LEFT, 30, -5), MotionEvent(40, 0)},
+         10,
+         5,
+         true},
+        {"there and back", {MotionEvent(50, 50), MotionEvent(40, 0)}, 0, 0, true},
+        {"to where it was", {MotionEvent(40, 0)}, 0, 0, false},
+        {"a press alone moves nothing", {ButtonDown(SDL_BUTTON_LEFT, 0, 0)}, 0, 0, false},
+        {"far outside", {MotionEvent(INT_MIN, INT_MAX)}, INT_MIN, INT_MAX, true},
+        {"and back: the difference saturates",
+         {MotionEvent(INT_MAX, INT_MIN)},
+         INT_MAX,
+         INT_MIN,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,9 +219,9 @@ TEST_F(EventsTest, AFloodKeepsTheFirstEventsAndSaysTheRestWereDropped)
     constexpr int kQueueLimit = 65535;
     std::vector<SDL_Event> batch;
     for (int i = 0; i < kQueueLimit - 3; ++i)
-        batch.push_back(i % 2 == 0 ? Text("x") : Key(SDL_KEYDOWN, 600 + i % 7));
-    batch.push_back(Down(CInput::kKeyB));
-    batch.push_back(Motion(-70000, 90000));
+        batch.push_back(i % 2 == 0 ? TextEvent("x") : KeyEvent(SDL_KEYDOWN, 600 + i % 7));
+    batch.push_back(KeyDown(CInput::kKeyB));
+    batch.push_back(MotionEvent(-70000, 90000));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     batch.push_back(quit);
@@ -292,7 +235,7 @@ TEST_F(EventsTest, AFloodKeepsTheFirstEventsAndSaysTheRestWereDropped)
     EXPECT_EQ(g_input.mouseX, -70000);
     EXPECT_TRUE(g_input.QuitRequested());
 
-    Update({Text("y")});
+    Update({TextEvent("y")});
     EXPECT_FALSE(g_input.EventsDropped());
     EXPECT_EQ(g_input.Events().size(), 1);
 }

@@ -2,6 +2,7 @@
 // the dummy driver (which adds no events of its own).
 #include <glowfield/input.h>
 
+#include "tests/kit/sdl_events.h"
 #include <glowfield/sdl.h>
 
 #include <SDL.h>
@@ -9,99 +10,27 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-SDL_Event Key(Uint32 type, int scancode, SDL_Keycode sym = 0, Uint8 repeat = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    // Stored as a plain number: the tests give values SDL2 has no name for.
-    const std::int32_t value = scancode;
-    std::memcpy(&e.key.keysym.scancode, &value, sizeof value);
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-SDL_Event Down(int scancode, SDL_Keycode sym = 0)
-{
-    return Key(SDL_KEYDOWN, scancode, sym);
-}
-SDL_Event Repeat(int scancode)
-{
-    return Key(SDL_KEYDOWN, scancode, 0, 1);
-}
-SDL_Event Up(int scancode, SDL_Keycode sym = 0)
-{
-    return Key(SDL_KEYUP, scancode, sym);
-}
+using testsupport::ButtonEvent;
+using testsupport::KeyDown;
+using testsupport::KeyEvent;
+using testsupport::KeyRepeat;
+using testsupport::KeyUp;
+using testsupport::MotionEvent;
+using testsupport::OfType;
+using testsupport::TextEvent;
+using testsupport::WheelEvent;
+
 SDL_Event FocusLost()
 {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    return e;
-}
-SDL_Event Text(const std::string& bytes)
-{
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::memcpy(e.text.text, bytes.data(), std::min(bytes.size(), sizeof e.text.text));
-    return e;
-}
-SDL_Event Wheel(int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.x = x;
-    e.wheel.y = y;
-    e.wheel.direction = direction;
-    return e;
-}
-SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event Motion(int x, int y)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-SDL_Event OfType(Uint32 type)
-{
-    SDL_Event e{};
-    e.type = type;
-    return e;
+    return testsupport::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
-class KeyboardTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_sdl.Init(SDL_INIT_VIDEO);
-        g_input = CInput();
-    }
-    void TearDown() override { g_sdl.Quit(); }
-
-    static void Update(std::vector<SDL_Event> batch)
-    {
-        for (SDL_Event& e : batch)
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        g_input.Update();
-    }
-};
+using KeyboardTest = testsupport::InputQueueTest;
 
 // Whether the text is well-formed UTF-8, decoded code point by code point:
 // no stray continuation bytes, no overlong forms, no surrogates, nothing
@@ -159,19 +88,23 @@ TEST_F(KeyboardTest, KeyEdgesFrameByFrame)
         std::vector<std::vector<SDL_Event>> frames;
         KeyState last;
     } cases[] = {
-        {"press", {{Down(a)}}, {true, true, false}},
-        {"held in the next frame", {{Down(a)}, {}}, {true, false, false}},
-        {"release", {{Down(a)}, {Up(a)}}, {false, false, true}},
-        {"released, then nothing", {{Down(a)}, {Up(a)}, {}}, {false, false, false}},
-        {"tap within one frame", {{Down(a), Up(a)}}, {false, true, true}},
-        {"repeats are no press", {{Down(a)}, {Repeat(a), Repeat(a)}}, {true, false, false}},
-        {"a repeat alone says held", {{Repeat(a)}}, {true, false, false}},
-        {"up and down again in one frame", {{Down(a)}, {Up(a), Down(a)}}, {true, true, true}},
-        {"focus lost releases", {{Down(a)}, {FocusLost()}}, {false, false, true}},
-        {"focus lost in the press's frame", {{Down(a), FocusLost()}}, {false, true, true}},
+        {"press", {{KeyDown(a)}}, {true, true, false}},
+        {"held in the next frame", {{KeyDown(a)}, {}}, {true, false, false}},
+        {"release", {{KeyDown(a)}, {KeyUp(a)}}, {false, false, true}},
+        {"released, then nothing", {{KeyDown(a)}, {KeyUp(a)}, {}}, {false, false, false}},
+        {"tap within one frame", {{KeyDown(a), KeyUp(a)}}, {false, true, true}},
+        {"repeats are no press",
+         {{KeyDown(a)}, {KeyRepeat(a), KeyRepeat(a)}},
+         {true, false, false}},
+        {"a repeat alone says held", {{KeyRepeat(a)}}, {true, false, false}},
+        {"up and down again in one frame",
+         {{KeyDown(a)}, {KeyUp(a), KeyDown(a)}},
+         {true, true, true}},
+        {"focus lost releases", {{KeyDown(a)}, {FocusLost()}}, {false, false, true}},
+        {"focus lost in the press's frame", {{KeyDown(a), FocusLost()}}, {false, true, true}},
         {"focus lost with nothing held", {{FocusLost()}}, {false, false, false}},
-        {"a release without a press", {{Up(a)}}, {false, false, true}},
-        {"another key", {{Down(CInput::kKeyB), Up(CInput::kKeyC)}}, {false, false, false}},
+        {"a release without a press", {{KeyUp(a)}}, {false, false, true}},
+        {"another key", {{KeyDown(CInput::kKeyB), KeyUp(CInput::kKeyC)}}, {false, false, false}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -193,16 +126,20 @@ TEST_F(KeyboardTest, PressCountsEveryTimeAKeyWentDownInTheFrame)
         int count;
     } cases[] = {
         {"nothing", {{}}, 0},
-        {"one press", {{Down(a)}}, 1},
-        {"held in the next frame", {{Down(a)}, {}}, 0},
-        {"two taps within one frame", {{Down(a), Up(a), Down(a), Up(a)}}, 2},
-        {"three presses, still held", {{Down(a), Up(a), Down(a), Up(a), Down(a)}}, 3},
-        {"repeats are no press", {{Down(a), Repeat(a), Repeat(a)}}, 1},
-        {"a repeat alone", {{Repeat(a)}}, 0},
-        {"up and down again in the next frame", {{Down(a), Up(a)}, {Up(a), Down(a)}}, 1},
-        {"pressed again after focus lost", {{Down(a), FocusLost(), Down(a)}}, 2},
-        {"released only", {{Down(a)}, {Up(a)}}, 0},
-        {"other keys", {{Down(CInput::kKeyB), Up(CInput::kKeyB), Down(CInput::kKeyB)}}, 0},
+        {"one press", {{KeyDown(a)}}, 1},
+        {"held in the next frame", {{KeyDown(a)}, {}}, 0},
+        {"two taps within one frame", {{KeyDown(a), KeyUp(a), KeyDown(a), KeyUp(a)}}, 2},
+        {"three presses, still held",
+         {{KeyDown(a), KeyUp(a), KeyDown(a), KeyUp(a), KeyDown(a)}},
+         3},
+        {"repeats are no press", {{KeyDown(a), KeyRepeat(a), KeyRepeat(a)}}, 1},
+        {"a repeat alone", {{KeyRepeat(a)}}, 0},
+        {"up and down again in the next frame",
+         {{KeyDown(a), KeyUp(a)}, {KeyUp(a), KeyDown(a)}},
+         1},
+        {"pressed again after focus lost", {{KeyDown(a), FocusLost(), KeyDown(a)}}, 2},
+        {"released only", {{KeyDown(a)}, {KeyUp(a)}}, 0},
+        {"other keys", {{KeyDown(CInput::kKeyB), KeyUp(CInput::kKeyB), KeyDown(CInput::kKeyB)}}, 0},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -222,16 +159,16 @@ TEST_F(KeyboardTest, PressCountsStopAt255)
     const int last = CInput::kKeyCount - 1;
     std::vector<SDL_Event> taps;
     for (int i = 0; i < 300; ++i) {
-        taps.push_back(Down(last));
-        taps.push_back(Up(last));
+        taps.push_back(KeyDown(last));
+        taps.push_back(KeyUp(last));
     }
     for (int i = 0; i < 255; ++i) {
-        taps.push_back(Down(first));
-        taps.push_back(Up(first));
+        taps.push_back(KeyDown(first));
+        taps.push_back(KeyUp(first));
     }
-    taps.push_back(Down(CInput::kKeySpace));
-    taps.push_back(Down(0));
-    taps.push_back(Down(CInput::kKeyCount));
+    taps.push_back(KeyDown(CInput::kKeySpace));
+    taps.push_back(KeyDown(0));
+    taps.push_back(KeyDown(CInput::kKeyCount));
     Update(taps);
     EXPECT_EQ(g_input.KeyPressCount(last), 255);
     EXPECT_EQ(g_input.KeyPressCount(first), 255);
@@ -247,31 +184,41 @@ TEST_F(KeyboardTest, PressCountsStopAt255)
 TEST_F(KeyboardTest, KeysByCodeFollowTheLayout)
 {
     // On a French layout the key where A is types 'q'... and the other way.
-    Update({Down(CInput::kKeyA, 'q'), Down(CInput::kKeyQ, 'a'), Down(CInput::kKeyLeft, SDLK_LEFT)});
+    Update({KeyDown(CInput::kKeyA, 'q'), KeyDown(CInput::kKeyQ, 'a'),
+            KeyDown(CInput::kKeyLeft, SDLK_LEFT)});
     EXPECT_TRUE(g_input.KeyCodePressed('q'));
     EXPECT_TRUE(g_input.KeyCodeHeld('q'));
     EXPECT_TRUE(g_input.KeyCodeHeld('a'));
     EXPECT_TRUE(g_input.KeyCodeHeld(SDLK_LEFT));
     EXPECT_FALSE(g_input.KeyCodeHeld('z'));
     EXPECT_TRUE(g_input.KeyHeld(CInput::kKeyA));
-    Update({Up(CInput::kKeyA, 'q')});
+    Update({KeyUp(CInput::kKeyA, 'q')});
     EXPECT_FALSE(g_input.KeyCodeHeld('q'));
     EXPECT_TRUE(g_input.KeyCodeReleased('q'));
     EXPECT_FALSE(g_input.KeyCodePressed('q'));
     EXPECT_FALSE(g_input.KeyCodeReleased('a'));
     EXPECT_TRUE(g_input.KeyCodeHeld('a'));
+    // A repeat is no new press: a held key keeps the code it went down with,
+    // even if the layout changed since; a repeat of a key that was not held
+    // (it went down while another window had the keyboard) says what it is.
+    Update({KeyEvent(SDL_KEYDOWN, CInput::kKeyQ, 'z', 1),
+            KeyEvent(SDL_KEYDOWN, CInput::kKeyW, 'y', 1)});
+    EXPECT_EQ(g_input.KeyCode(CInput::kKeyQ), 'a');
+    EXPECT_FALSE(g_input.KeyCodeHeld('z'));
+    EXPECT_EQ(g_input.KeyCode(CInput::kKeyW), 'y');
+    EXPECT_TRUE(g_input.KeyCodeHeld('y'));
 }
 
 TEST_F(KeyboardTest, UnknownKeysAndKeysBeyondTheTableAreNeverHeld)
 {
-    Update({Down(0, 'x'), Down(CInput::kKeyCount, 'y'), Down(100000, 'z'), Down(-5, 'w'),
-            Down(INT_MAX, 'v')});
+    Update({KeyDown(0, 'x'), KeyDown(CInput::kKeyCount, 'y'), KeyDown(100000, 'z'),
+            KeyDown(-5, 'w'), KeyDown(INT_MAX, 'v')});
     for (const int key : {0, -5, -1, CInput::kKeyCount, 100000, INT_MAX, INT_MIN})
         ExpectKey(key, {false, false, false});
     for (const SDL_Keycode code : {'x', 'y', 'z', 'w', 'v'})
         EXPECT_FALSE(g_input.KeyCodeHeld(code)) << code;
     // Known keys still work beside them.
-    Update({Down(CInput::kKeyCount - 1), Up(0)});
+    Update({KeyDown(CInput::kKeyCount - 1), KeyUp(0)});
     ExpectKey(CInput::kKeyCount - 1, {true, true, false});
 }
 
@@ -285,7 +232,7 @@ TEST_F(KeyboardTest, FocusLostReleasesHeldKeysAcrossTheWholeTable)
     held.push_back(CInput::kKeyCount - 1);
     std::vector<SDL_Event> down;
     for (const int k : held)
-        down.push_back(Down(k, 0x10000 + k));
+        down.push_back(KeyDown(k, 0x10000 + k));
     Update(down);
     Update({FocusLost()});
     for (const int k : held) {
@@ -305,9 +252,9 @@ TEST_F(KeyboardTest, QueriesReadEachKeyOfTheTableAndNothingPastIt)
 {
     std::vector<SDL_Event> taps;
     for (int k = 1; k < CInput::kKeyCount; ++k) {
-        taps.push_back(Down(k, -1));
-        taps.push_back(Up(k, -1));
-        taps.push_back(Down(k, -1));
+        taps.push_back(KeyDown(k, -1));
+        taps.push_back(KeyUp(k, -1));
+        taps.push_back(KeyDown(k, -1));
     }
     Update(taps);
     for (int key = 1; key < CInput::kKeyCount; ++key) {
@@ -333,7 +280,7 @@ TEST_F(KeyboardTest, EveryKeyAtOnce)
 {
     std::vector<SDL_Event> down;
     for (int k = 1; k < CInput::kKeyCount; ++k)
-        down.push_back(Down(k, 0x10000 + k));
+        down.push_back(KeyDown(k, 0x10000 + k));
     Update(down);
     for (int k = 1; k < CInput::kKeyCount; ++k) {
         ASSERT_TRUE(g_input.KeyPressed(k) && g_input.KeyHeld(k)) << k;
@@ -341,7 +288,7 @@ TEST_F(KeyboardTest, EveryKeyAtOnce)
     }
     std::vector<SDL_Event> up;
     for (int k = 1; k < CInput::kKeyCount; ++k)
-        up.push_back(Up(k));
+        up.push_back(KeyUp(k));
     Update(up);
     for (int k = 1; k < CInput::kKeyCount; ++k)
         ASSERT_TRUE(!g_input.KeyHeld(k) && g_input.KeyReleased(k)) << k;
@@ -360,16 +307,16 @@ TEST_F(KeyboardTest, AFloodOfKeysInOneFrame)
         ASSERT_EQ(SDL_PushEvent(&e), 1) << "event " << pushed << ": " << SDL_GetError();
         ++pushed;
     };
-    push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4));
+    push(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4));
     for (int i = 0; pushed < kQueueLimit - 1; ++i) {
         const int key = (i * 7919) % 700; // some beyond the table
         const int kind = i % 3;
         if (kind == 0) {
-            push(Down(key));
+            push(KeyDown(key));
         } else if (kind == 1) {
-            push(Repeat(key));
+            push(KeyRepeat(key));
         } else {
-            push(Up(key));
+            push(KeyUp(key));
         }
         if (key <= 0 || key >= CInput::kKeyCount)
             continue;
@@ -437,7 +384,7 @@ TEST_F(KeyboardTest, TextTypedIsValidUtf8)
         SCOPED_TRACE(t.what);
         std::vector<SDL_Event> batch;
         for (const std::string& s : t.events)
-            batch.push_back(Text(s));
+            batch.push_back(TextEvent(s));
         Update(batch);
         EXPECT_EQ(std::string(g_input.TextTyped()), t.want);
         EXPECT_TRUE(IsUtf8(g_input.TextTyped()));
@@ -449,8 +396,8 @@ TEST_F(KeyboardTest, TextTypedIsValidUtf8)
 
 TEST_F(KeyboardTest, TextBeyondTheBoundIsDroppedWholeAndLeavesNoHole)
 {
-    std::vector<SDL_Event> batch(1000, Text("\xC3\xA9"));
-    batch.push_back(Text("a"));
+    std::vector<SDL_Event> batch(1000, TextEvent("\xC3\xA9"));
+    batch.push_back(TextEvent("a"));
     Update(batch);
     const std::string text = g_input.TextTyped();
     // 127 whole characters of two bytes fit before the terminating zero.
@@ -459,7 +406,7 @@ TEST_F(KeyboardTest, TextBeyondTheBoundIsDroppedWholeAndLeavesNoHole)
     EXPECT_EQ(text.find('a'), std::string::npos);
 
     // One-byte characters fill all 256 bytes but the terminating zero.
-    Update(std::vector<SDL_Event>(300, Text("x")));
+    Update(std::vector<SDL_Event>(300, TextEvent("x")));
     EXPECT_EQ(std::string(g_input.TextTyped()), std::string(255, 'x'));
 }
 
@@ -474,7 +421,7 @@ TEST_F(KeyboardTest, AFloodOfTextInOneFrame)
             state = state * 1103515245u + 12345u;
             bytes.push_back(static_cast<char>(1 + (state >> 16) % 255));
         }
-        SDL_Event e = Text(bytes);
+        SDL_Event e = TextEvent(bytes);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << i;
     }
     SDL_Event quit = OfType(SDL_QUIT);
@@ -503,12 +450,19 @@ TEST_F(KeyboardTest, WheelSteps)
         int x, y;
     } cases[] = {
         {"none", {}, 0, 0},
-        {"up", {Wheel(0, 1)}, 0, 1},
-        {"down twice", {Wheel(0, -1), Wheel(0, -1)}, 0, -2},
-        {"both ways", {Wheel(0, 1), Wheel(0, -1), Wheel(-1, 0), Wheel(1, 0), Wheel(1, 0)}, 1, 0},
-        {"flipped", {Wheel(2, 3, SDL_MOUSEWHEEL_FLIPPED)}, -2, -3},
-        {"stops at the ends", {Wheel(INT_MAX, INT_MIN), Wheel(INT_MAX, INT_MIN)}, INT_MAX, INT_MIN},
-        {"flipped smallest", {Wheel(INT_MIN, 0, SDL_MOUSEWHEEL_FLIPPED)}, INT_MAX, 0},
+        {"up", {WheelEvent(0, 1)}, 0, 1},
+        {"down twice", {WheelEvent(0, -1), WheelEvent(0, -1)}, 0, -2},
+        {"both ways",
+         {WheelEvent(0, 1), WheelEvent(0, -1), WheelEvent(-1, 0), WheelEvent(1, 0),
+          WheelEvent(1, 0)},
+         1,
+         0},
+        {"flipped", {WheelEvent(2, 3, SDL_MOUSEWHEEL_FLIPPED)}, -2, -3},
+        {"stops at the ends",
+         {WheelEvent(INT_MAX, INT_MIN), WheelEvent(INT_MAX, INT_MIN)},
+         INT_MAX,
+         INT_MIN},
+        {"flipped smallest", {WheelEvent(INT_MIN, 0, SDL_MOUSEWHEEL_FLIPPED)}, INT_MAX, 0},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -523,7 +477,7 @@ TEST_F(KeyboardTest, MiddleButtonBesideTheOthers)
     const Uint8 middle = SDL_BUTTON_MIDDLE;
     // The press moves the position and changes no bit of the three sets;
     // motion after it still moves the position.
-    Update({Button(SDL_MOUSEBUTTONDOWN, middle, 5, 6), Motion(7, 8)});
+    Update({ButtonEvent(SDL_MOUSEBUTTONDOWN, middle, 5, 6), MotionEvent(7, 8)});
     EXPECT_EQ(g_input.buttons, 0);
     EXPECT_EQ(g_input.pressed, 0);
     EXPECT_EQ(g_input.released, 0);
@@ -533,13 +487,13 @@ TEST_F(KeyboardTest, MiddleButtonBesideTheOthers)
     EXPECT_TRUE(g_input.ButtonHeld(CInput::kMiddleButton));
     EXPECT_FALSE(g_input.ButtonHeld(CInput::kLeftButton | CInput::kRightButton));
 
-    Update({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1)});
+    Update({ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1)});
     EXPECT_TRUE(g_input.ButtonHeld(CInput::kMiddleButton));
     EXPECT_FALSE(g_input.ButtonPressed(CInput::kMiddleButton));
     EXPECT_TRUE(g_input.ButtonPressed(CInput::kLeftButton));
     EXPECT_TRUE(g_input.ButtonHeld(CInput::kLeftButton | CInput::kMiddleButton));
 
-    Update({Button(SDL_MOUSEBUTTONUP, middle, 9, 9)});
+    Update({ButtonEvent(SDL_MOUSEBUTTONUP, middle, 9, 9)});
     EXPECT_TRUE(g_input.ButtonReleased(CInput::kMiddleButton));
     EXPECT_FALSE(g_input.ButtonHeld(CInput::kMiddleButton));
     EXPECT_TRUE(g_input.ButtonHeld(CInput::kLeftButton));
@@ -551,8 +505,8 @@ TEST_F(KeyboardTest, MiddleButtonBesideTheOthers)
 // motion is still ignored for the rest of the update.
 TEST_F(KeyboardTest, KeysLeaveTheButtonsAndThePositionAlone)
 {
-    Update({Motion(10, 10), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20), Down(4),
-            Text("a"), Wheel(0, 1), Up(4), Motion(30, 30)});
+    Update({MotionEvent(10, 10), ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20),
+            KeyDown(4), TextEvent("a"), WheelEvent(0, 1), KeyUp(4), MotionEvent(30, 30)});
     EXPECT_EQ(g_input.buttons, 1);
     EXPECT_EQ(g_input.pressed, 1);
     EXPECT_EQ(g_input.released, 0);

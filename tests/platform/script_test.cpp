@@ -3,6 +3,7 @@
 // the file and the line.
 #include "platform/script.h"
 
+#include "tests/kit/sdl_events.h"
 #include <glowfield/input.h>
 #include <glowfield/random.h>
 
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -19,64 +19,13 @@
 
 namespace {
 
-SDL_Event KeyEvent(Uint32 type, std::int32_t key, SDL_Keycode sym, Uint8 repeat = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    std::memcpy(&e.key.keysym.scancode, &key, sizeof key);
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-SDL_Event ButtonEvent(Uint32 type, Uint8 button, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event MotionEvent(int x, int y)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-SDL_Event WheelEvent(int x, int y, Uint32 direction)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.x = x;
-    e.wheel.y = y;
-    e.wheel.direction = direction;
-    return e;
-}
-SDL_Event TextEvent(const std::string& bytes)
-{
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::memcpy(e.text.text, bytes.data(), bytes.size());
-    return e;
-}
-SDL_Event WindowEvent(Uint8 what)
-{
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-SDL_Event OfType(Uint32 type)
-{
-    SDL_Event e{};
-    e.type = type;
-    return e;
-}
+using testsupport::ButtonEvent;
+using testsupport::KeyEvent;
+using testsupport::MotionEvent;
+using testsupport::OfType;
+using testsupport::TextEvent;
+using testsupport::WheelEvent;
+using testsupport::WindowEvent;
 
 // The fields CInput::Update reads of each kind of event.
 void ExpectSameEvent(const SDL_Event& want, const SDL_Event& got)

@@ -11,7 +11,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { describe, it } = require("node:test");
-const { PAGES, capture, frames, hex, open, session } = require("./support");
+const { PAGES, capture, frames, hex, keyboard, open, session } = require("./support");
 
 const rgb = (r, g, b) => (r << 16) | (g << 8) | b;
 const TIMEOUT_MS = 20000;
@@ -107,62 +107,6 @@ async function waitFor(page, expected, scale, name) {
     if (Date.now() > deadline) assert.fail(last);
     await frames(page, 1);
   }
-}
-
-// --- real keys, through the DevTools protocol ------------------------------------------
-const KEYS = {
-  space: { key: " ", code: "Space", windowsVirtualKeyCode: 32, text: " " },
-  w: { key: "w", code: "KeyW", windowsVirtualKeyCode: 87, text: "w" },
-  s: { key: "s", code: "KeyS", windowsVirtualKeyCode: 83, text: "s" },
-  n: { key: "n", code: "KeyN", windowsVirtualKeyCode: 78, text: "n" },
-  up: { key: "ArrowUp", code: "ArrowUp", windowsVirtualKeyCode: 38 },
-  down: { key: "ArrowDown", code: "ArrowDown", windowsVirtualKeyCode: 40 },
-  escape: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
-  left: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
-  right: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
-};
-
-// The key that types `ch`: letters, digits, space and "!" (Shift+1).
-function keyOf(ch) {
-  if (/^[a-z]$/i.test(ch)) {
-    const upper = ch.toUpperCase();
-    return { key: ch, code: `Key${upper}`, windowsVirtualKeyCode: upper.charCodeAt(0), text: ch };
-  }
-  if (/^[0-9]$/.test(ch)) return { key: ch, code: `Digit${ch}`, windowsVirtualKeyCode: ch.charCodeAt(0), text: ch };
-  if (ch === " ") return KEYS.space;
-  if (ch === "!") return { key: "!", code: "Digit1", windowsVirtualKeyCode: 49, text: "!" };
-  throw new Error(`no key types ${JSON.stringify(ch)}`);
-}
-
-async function keyboard(page) {
-  const cdp = await page.createCDPSession();
-  const send = (type, name) => {
-    const k = KEYS[name] || keyOf(name);
-    return cdp.send("Input.dispatchKeyEvent", { type, ...k, nativeVirtualKeyCode: k.windowsVirtualKeyCode });
-  };
-  return {
-    down: (name) => send("keyDown", name),
-    up: (name) => send("keyUp", name),
-    // A press in a frame of its own and a release in the next.
-    async press(name) {
-      await send("keyDown", name);
-      await frames(page, 2);
-      await send("keyUp", name);
-      await frames(page, 2);
-    },
-    // Down and up at once, as a quick typist's key: one press, one frame.
-    async tap(name) {
-      await send("keyDown", name);
-      await send("keyUp", name);
-    },
-    async type(text) {
-      for (const ch of text) {
-        await send("keyDown", ch);
-        await send("keyUp", ch);
-        await frames(page, 1);
-      }
-    },
-  };
 }
 
 async function openGame(name, width, height) {

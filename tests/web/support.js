@@ -1,8 +1,10 @@
 // Shared by the browser tests: a static server on 127.0.0.1, Debian's
 // Chromium driven through the DevTools protocol, a PNG decoder for its
-// screenshots, and a probe that counts the frames a page draws.
+// screenshots and the replays' pictures (and a writer for changed ones), and
+// a probe that counts the frames a page draws.
 "use strict";
 
+const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
@@ -187,9 +189,131 @@ function decodePng(buf) {
       const i = y * stride + x * bpp;
       return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
     },
+    alpha: (x, y) => (bpp === 4 ? px[y * stride + x * bpp + 3] : 255),
   };
 }
 
+// PNG's CRC-32, over the chunk type and data.
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// An 8-bit RGBA PNG of width x height, the pixel at (x, y) rgba(x, y) ->
+// [r, g, b, a]: what a test writes in place of an expected picture.
+function encodePng(width, height, rgba) {
+  const raw = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    const row = y * (width * 4 + 1);
+    for (let x = 0; x < width; x++) Buffer.from(rgba(x, y)).copy(raw, row + 1 + x * 4);
+  }
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, "latin1");
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bits a channel
+  header[9] = 6; // RGBA
+  return Buffer.concat([Buffer.from("89504e470d0a1a0a", "hex"), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// --- real keys, through the DevTools protocol ------------------------------------------
+const KEYS = {
+  space: { key: " ", code: "Space", windowsVirtualKeyCode: 32, text: " " },
+  w: { key: "w", code: "KeyW", windowsVirtualKeyCode: 87, text: "w" },
+  s: { key: "s", code: "KeyS", windowsVirtualKeyCode: 83, text: "s" },
+  n: { key: "n", code: "KeyN", windowsVirtualKeyCode: 78, text: "n" },
+  up: { key: "ArrowUp", code: "ArrowUp", windowsVirtualKeyCode: 38 },
+  down: { key: "ArrowDown", code: "ArrowDown", windowsVirtualKeyCode: 40 },
+  escape: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
+  left: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
+  right: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
+  backspace: { key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 },
+  f9: { key: "F9", code: "F9", windowsVirtualKeyCode: 120 },
+};
+
+// The key that types `ch`: letters, digits, space and "!" (Shift+1).
+function keyOf(ch) {
+  if (/^[a-z]$/i.test(ch)) {
+    const upper = ch.toUpperCase();
+    return { key: ch, code: `Key${upper}`, windowsVirtualKeyCode: upper.charCodeAt(0), text: ch };
+  }
+  if (/^[0-9]$/.test(ch)) return { key: ch, code: `Digit${ch}`, windowsVirtualKeyCode: ch.charCodeAt(0), text: ch };
+  if (ch === " ") return KEYS.space;
+  if (ch === "!") return { key: "!", code: "Digit1", windowsVirtualKeyCode: 49, text: "!" };
+  throw new Error(`no key types ${JSON.stringify(ch)}`);
+}
+
+async function keyboard(page) {
+  const cdp = await page.createCDPSession();
+  const send = (type, name, autoRepeat = false) => {
+    const k = KEYS[name] || keyOf(name);
+    return cdp.send("Input.dispatchKeyEvent",
+      { type, ...k, nativeVirtualKeyCode: k.windowsVirtualKeyCode, autoRepeat });
+  };
+  return {
+    down: (name) => send("keyDown", name),
+    // The browser's own repeat of a key held down.
+    repeat: (name) => send("keyDown", name, true),
+    up: (name) => send("keyUp", name),
+    // A press in a frame of its own and a release in the next.
+    async press(name) {
+      await send("keyDown", name);
+      await frames(page, 2);
+      await send("keyUp", name);
+      await frames(page, 2);
+    },
+    // Down and up at once, as a quick typist's key: one press, one frame.
+    async tap(name) {
+      await send("keyDown", name);
+      await send("keyUp", name);
+    },
+    async type(text) {
+      for (const ch of text) {
+        await send("keyDown", ch);
+        await send("keyUp", ch);
+        await frames(page, 1);
+      }
+    },
+  };
+}
+
+// Runs a program of the web build through run-wasm.js, as CTest runs one,
+// with `env` added to this process's environment; resolves to { status,
+// stdout, stderr }.
+function runWasm(program, args = [], env = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(__dirname, "run-wasm.js"), program, ...args],
+      { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
+    const out = [];
+    const err = [];
+    child.stdout.on("data", (d) => out.push(d));
+    child.stderr.on("data", (d) => err.push(d));
+    child.on("error", reject);
+    child.on("close", (status) => resolve({
+      status, stdout: Buffer.concat(out).toString(), stderr: Buffer.concat(err).toString(),
+    }));
+  });
+}
+
+// The replay kit's own lines ("glowfield: ...") in a program's standard
+// error. Beside them a headless page with sound says that it has no audio
+// device: SDL2's silent driver needs a thread, which a page has not.
+const replayLines = (stderr) => stderr.split("\n").filter((line) => line.startsWith("glowfield:"));
+
 const hex = (c) => "0x" + c.toString(16).padStart(6, "0");
 
-module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, hex };
+module.exports = { PAGES, serve, launch, session, open, frames, exitStatus, output, capture, decodePng, encodePng, runWasm, replayLines, keyboard, hex };
