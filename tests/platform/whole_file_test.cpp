@@ -59,10 +59,13 @@ TEST_F(WholeFile, WritesAndReplacesLeavingNothingBeside)
     std::string read = "what was there before";
     ASSERT_TRUE(ReadWholeFile(path, read, error)) << error;
     EXPECT_EQ(read, "three");
-    const std::string big(100000, 'x');
-    ASSERT_TRUE(WriteWholeFile(path, big, error));
-    ASSERT_TRUE(ReadWholeFile(path, read, error));
-    EXPECT_EQ(read, big);
+    // Many blocks, and one byte past a block.
+    for (const std::size_t size : {std::size_t{100000}, std::size_t{4097}}) {
+        const std::string big(size, 'x');
+        ASSERT_TRUE(WriteWholeFile(path, big, error));
+        ASSERT_TRUE(ReadWholeFile(path, read, error));
+        EXPECT_EQ(read, big) << size;
+    }
 }
 
 TEST_F(WholeFile, APathThatCannotBeWrittenIsSaidAndChangesNothing)
@@ -125,15 +128,23 @@ TEST_F(WholeFile, ReadsWholeUpToItsLimit)
     const std::string folder = dir_.string();
     for (const Fault& f :
          {Fault{none, {"cannot open '" + none + "': "}},
-          Fault{folder, {"cannot read '" + folder + "': ", "cannot open '" + folder + "': "}}}) {
+          Fault{folder, {"cannot read '" + folder + "'", "cannot open '" + folder + "': "}}}) {
+        const auto begins = [&f](const std::string& why) {
+            bool any = false;
+            for (const std::string& b : f.begins)
+                any = any || why.rfind(b, 0) == 0;
+            return any;
+        };
         std::vector<unsigned char> bytes;
         bool tooLarge = true;
         const std::string why = ReadFileWhole(f.path.c_str(), SIZE_MAX, "-", bytes, &tooLarge);
-        bool begins = false;
-        for (const std::string& b : f.begins)
-            begins = begins || why.rfind(b, 0) == 0;
-        EXPECT_TRUE(begins) << why;
+        EXPECT_TRUE(begins(why)) << why;
         EXPECT_FALSE(tooLarge) << f.path;
+        // The scripts' reader says the same.
+        std::string text;
+        std::string line;
+        EXPECT_FALSE(ReadWholeFile(f.path, text, line)) << f.path;
+        EXPECT_TRUE(begins(line)) << line;
     }
     std::vector<unsigned char> bytes;
     EXPECT_EQ(ReadFileWhole(nullptr, 10, "-", bytes), "no file name given");
