@@ -72,23 +72,21 @@ std::string ReadFileWhole(const char* path, std::size_t limit, const char* limit
     if (file == nullptr)
         return "cannot open " + quoted + ": " + std::strerror(errno);
     constexpr std::size_t kBlock = std::size_t{1} << 16;
-    const std::size_t start = bytes.size();
+    bytes.clear();
     std::string failure;
     try {
         for (;;) {
-            const std::size_t had = bytes.size() - start;
-            // One byte past the limit is enough to tell a file too large.
-            const std::size_t want = limit - had < kBlock ? limit - had + 1 : kBlock;
-            bytes.resize(start + had + want);
-            const std::size_t got = std::fread(bytes.data() + start + had, 1, want, file);
-            bytes.resize(start + had + got);
-            if (had + got > limit) {
+            const std::size_t had = bytes.size();
+            bytes.resize(had + kBlock);
+            const std::size_t got = std::fread(bytes.data() + had, 1, kBlock, file);
+            bytes.resize(had + got);
+            if (bytes.size() > limit) {
                 failure = "cannot load " + quoted + ": the file is larger than " + limitText;
                 if (tooLarge != nullptr)
                     *tooLarge = true;
                 break;
             }
-            if (got < want) {
+            if (got < kBlock) {
                 if (std::ferror(file) != 0)
                     failure = "cannot read " + quoted + ": " + std::strerror(errno);
                 break;

@@ -22,6 +22,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
 // "cannot read '<path>': ...", "cannot load '<path>': the file is larger
 // than <limitText>" or "cannot load '<path>': out of memory"; `tooLarge`,
 // when given, says whether it was the limit. It reads straight into
-// `bytes`, with no block of its own on the stack (the web's is small).
+// `bytes` (replacing what it held), with no block of its own on the stack
+// (the web's is small).
 std::string ReadFileWhole(const char* path, std::size_t limit, const char* limitText,
                           std::vector<unsigned char>& bytes, bool* tooLarge = nullptr);

@@ -103,7 +103,7 @@ TEST_F(WholeFile, ReadsWholeUpToItsLimit)
     for (const Case c : {Case{data.size(), true}, Case{data.size() - 1, false}, Case{65536, false},
                          Case{SIZE_MAX, true}, Case{0, false}}) {
         SCOPED_TRACE(c.limit);
-        std::vector<unsigned char> bytes;
+        std::vector<unsigned char> bytes(3, 0xEE); // replaced
         bool tooLarge = !c.read;
         const std::string why = ReadFileWhole(path.c_str(), c.limit, "the limit", bytes, &tooLarge);
         EXPECT_EQ(tooLarge, !c.read);
