@@ -6,6 +6,7 @@
 #include "audio/sounds.h"
 #include "audio/tone.h"
 #include "platform/session.h"
+#include "platform/whole_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -184,26 +185,12 @@ AudioResult CAudio::LoadSound(const char* path, CSound& sound)
 {
     if (Open() != State::kOpen)
         return AudioResult::kSilent;
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-        return AudioResult::kNotFound;
-    // Read whole in blocks, straight into memory: the web's stack is small.
-    constexpr std::size_t kBlock = 65536;
+    // Beyond what the memory loader takes, and refused as it refuses it.
+    constexpr auto kMostBytes = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     std::vector<unsigned char> data;
-    bool failed = false;
-    for (;;) {
-        const std::size_t had = data.size();
-        data.resize(had + kBlock);
-        const std::size_t n = std::fread(data.data() + had, 1, kBlock, file);
-        data.resize(had + n);
-        if (n < kBlock) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (failed)
-        return AudioResult::kNotFound;
+    bool tooLarge = false;
+    if (!ReadFileWhole(path, kMostBytes, "2147483647 bytes", data, &tooLarge).empty())
+        return tooLarge ? AudioResult::kBadData : AudioResult::kNotFound;
     return LoadSound(data.data(), data.size(), sound);
 }
 

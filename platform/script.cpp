@@ -232,6 +232,38 @@ bool ButtonOfToken(const std::string& token, std::uint8_t& button)
     return true;
 }
 
+// SDL2's own names (SDL_GameControllerGetStringForButton and ...Axis), in
+// CGamepads' order, which is SDL2's.
+const char* const kPadButtons[CGamepads::kButtonCount] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+};
+const char* const kPadAxes[CGamepads::kAxisCount] = {
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger",
+};
+
+// A name's place in `names`, or -1.
+int NameIndex(const char* const* names, int count, const std::string& name)
+{
+    for (int i = 0; i < count; ++i)
+        if (name == names[i])
+            return i;
+    return -1;
+}
+
 // What a line holds, read: words, and strings between double quotes with
 // their escapes undone.
 struct Token {
@@ -568,6 +600,8 @@ private:
             e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
             if (!Position(e.wheel.x, e.wheel.y))
                 return false;
+        } else if (k == "pad") {
+            return PadEventLine(frame);
         } else if (k == "focus") {
             e.type = SDL_WINDOWEVENT;
             if (Word("lost"))
@@ -640,11 +674,132 @@ private:
         return true;
     }
 
+    bool PadButton(int& button)
+    {
+        const Token name = Take();
+        if (name.text.empty())
+            return Missing("button name");
+        button = name.quoted ? -1 : NameIndex(kPadButtons, CGamepads::kButtonCount, name.text);
+        if (button < 0)
+            return Fail("no pad button is named " + Shown(name.text));
+        return true;
+    }
+
+    bool PadAxis(int& axis, std::int16_t& value)
+    {
+        const Token name = Take();
+        if (name.text.empty())
+            return Missing("axis name");
+        axis = name.quoted ? -1 : NameIndex(kPadAxes, CGamepads::kAxisCount, name.text);
+        if (axis < 0)
+            return Fail("no pad axis is named " + Shown(name.text));
+        const Token v = Take();
+        if (v.text.empty())
+            return Missing("axis value");
+        std::int32_t wide = 0;
+        if (!Signed32(v, wide) || wide < -32768 || wide > 32767)
+            return Fail("bad axis value " + Shown(v.text) + ": -32768 ... 32767");
+        value = static_cast<std::int16_t>(wide);
+        return true;
+    }
+
+    // Held buttons and axes off rest, as long as they come.
+    bool PadState(PadEvent& e)
+    {
+        while (More()) {
+            if (Word("held")) {
+                int button = 0;
+                if (!PadButton(button))
+                    return false;
+                e.held |= 1u << button;
+            } else if (Word("axis")) {
+                int axis = 0;
+                std::int16_t value = 0;
+                if (!PadAxis(axis, value))
+                    return false;
+                e.axes[axis] = value;
+            } else {
+                return End();
+            }
+        }
+        return true;
+    }
+
+    bool PadEventLine(std::uint64_t frame)
+    {
+        PadEvent e{};
+        const Token number = Take();
+        if (number.text.empty())
+            return Missing("pad number");
+        std::uint64_t player = 0;
+        if (!Unsigned(number, CGamepads::kMaxPlayers - 1, player))
+            return Fail("bad pad number " + Shown(number.text) + ": 0 ... " +
+                        std::to_string(CGamepads::kMaxPlayers - 1));
+        e.player = static_cast<int>(player);
+        const std::string pad = "pad " + std::to_string(player);
+        bool& connected = padConnected_[player];
+        const bool present = Word("present");
+        if (present || Word("added")) {
+            e.kind = present ? PadEvent::kPresent : PadEvent::kAdded;
+            if (connected)
+                return Fail(pad + " is connected already");
+            for (std::uint64_t free = 0; free < player; ++free)
+                if (!padConnected_[free])
+                    return Fail(pad + ": a pad plugged in takes the lowest free place, " +
+                                std::to_string(free));
+            if (present && (padLined_ || (presentSeen_ && frame != presentFrame_)))
+                return Fail("pads present at the start come before every other pad line, "
+                            "at one frame");
+            if (!PadState(e))
+                return false;
+            connected = true;
+            if (present) {
+                presentSeen_ = true;
+                presentFrame_ = frame;
+            } else {
+                padLined_ = true;
+            }
+            script_.pads.push_back(script::PadLine{frame, e});
+            return true;
+        }
+        if (Word("removed")) {
+            e.kind = PadEvent::kRemoved;
+        } else if (Word("button")) {
+            const bool down = Word("down");
+            if (!down && !Word("up"))
+                return Fail("pad button down or pad button up");
+            e.kind = down ? PadEvent::kButtonDown : PadEvent::kButtonUp;
+            if (!PadButton(e.control))
+                return false;
+        } else if (Word("axis")) {
+            e.kind = PadEvent::kAxis;
+            if (!PadAxis(e.control, e.value))
+                return false;
+        } else {
+            const Token what = Take();
+            return Fail((what.text.empty() ? std::string("missing pad event")
+                                           : "unknown pad event " + Shown(what.text)) +
+                        ": added, present, removed, button or axis");
+        }
+        if (!connected)
+            return Fail(pad + " is not connected");
+        if (!End())
+            return false;
+        connected = e.kind != PadEvent::kRemoved;
+        padLined_ = true;
+        script_.pads.push_back(script::PadLine{frame, e});
+        return true;
+    }
+
     const std::string& name_;
     Script& script_;
     std::string& error_;
     int number_ = 0;
     bool framed_ = false;
+    bool padConnected_[CGamepads::kMaxPlayers] = {};
+    bool padLined_ = false; // a pad line other than present
+    bool presentSeen_ = false;
+    std::uint64_t presentFrame_ = 0;
     std::vector<Token> tokens_;
     std::size_t next_ = 0;
 };
@@ -773,6 +928,42 @@ std::string Format(const SDL_Event& e)
     default:
         return "";
     }
+}
+
+const char* PadButtonName(int button)
+{
+    return button >= 0 && button < CGamepads::kButtonCount ? kPadButtons[button] : "";
+}
+
+const char* PadAxisName(int axis)
+{
+    return axis >= 0 && axis < CGamepads::kAxisCount ? kPadAxes[axis] : "";
+}
+
+std::string Format(const PadEvent& e)
+{
+    std::string line = "pad " + std::to_string(e.player);
+    switch (e.kind) {
+    case PadEvent::kAdded:
+    case PadEvent::kPresent:
+        line += e.kind == PadEvent::kAdded ? " added" : " present";
+        for (int b = 0; b < CGamepads::kButtonCount; ++b)
+            if ((e.held >> b & 1u) != 0)
+                line += std::string(" held ") + kPadButtons[b];
+        for (int a = 0; a < CGamepads::kAxisCount; ++a)
+            if (e.axes[a] != 0)
+                line += std::string(" axis ") + kPadAxes[a] + " " + std::to_string(e.axes[a]);
+        return line;
+    case PadEvent::kRemoved:
+        return line + " removed";
+    case PadEvent::kButtonDown:
+    case PadEvent::kButtonUp:
+        return line + (e.kind == PadEvent::kButtonDown ? " button down " : " button up ") +
+               PadButtonName(e.control);
+    case PadEvent::kAxis:
+        return line + " axis " + PadAxisName(e.control) + " " + std::to_string(e.value);
+    }
+    return line;
 }
 
 bool Parse(const std::string& text, const std::string& name, Script& script, std::string& error)

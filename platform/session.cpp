@@ -40,6 +40,7 @@ struct State {
     script::Script script;
     std::vector<CImage> expected; // one a check, empty while updating them
     std::size_t nextEvent = 0;
+    std::size_t nextPad = 0;
     std::size_t nextCheck = 0;
     bool quitFed = false;
     std::uint64_t quitFrame = 0; // frames presented when the quit went in
@@ -369,6 +370,31 @@ bool NextEvent(SDL_Event& event)
         return true;
     }
     return false;
+}
+
+bool Replaying()
+{
+    return g_state.replaying;
+}
+
+bool NextPadEvent(bool starting, script::PadEvent& event)
+{
+    State& s = g_state;
+    if (!s.replaying || s.nextPad >= s.script.pads.size())
+        return false;
+    const script::PadLine& line = s.script.pads[s.nextPad];
+    if (line.frame > s.frames || (starting && line.pad.kind != script::PadEvent::kPresent))
+        return false;
+    event = line.pad;
+    ++s.nextPad;
+    return true;
+}
+
+void RecordPad(const script::PadEvent& event)
+{
+    State& s = g_state;
+    if (s.recording)
+        s.recorded += std::to_string(s.frames) + " " + script::Format(event) + "\n";
 }
 
 void Presented(const CColor* pixels, std::int32_t width, std::int32_t height)

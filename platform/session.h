@@ -2,6 +2,8 @@
 
 #include <glowfield/color.h>
 
+#include "platform/script.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -45,6 +47,14 @@ bool Headless();
 // it is false: SDL2's queue, or the script's events of this frame.
 void BeginUpdate();
 bool NextEvent(SDL_Event& event);
+
+// Gamepads. In a replay the script's pads stand in for the system's: the
+// next of its pad lines due by this frame, false when there is none.
+// `starting` (the game's first ask for pads) takes only the pads present
+// then. While recording, RecordPad writes what a real pad did.
+bool Replaying();
+bool NextPadEvent(bool starting, script::PadEvent& event);
+void RecordPad(const script::PadEvent& event);
 
 // A frame has been presented: counted, the clock moved on, its check made.
 void Presented(const CColor* pixels, std::int32_t width, std::int32_t height);

@@ -61,25 +61,32 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
 }
 
 std::string ReadFileWhole(const char* path, std::size_t limit, const char* limitText,
-                          std::vector<unsigned char>& bytes)
+                          std::vector<unsigned char>& bytes, bool* tooLarge)
 {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     if (path == nullptr)
         return "no file name given";
     const std::string quoted = std::string("'") + path + "'";
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return "cannot open " + quoted + ": " + std::strerror(errno);
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    bytes.clear();
     std::string failure;
     try {
-        unsigned char chunk[1 << 16];
         for (;;) {
-            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-            if (bytes.size() + got > limit) {
+            const std::size_t had = bytes.size();
+            bytes.resize(had + kBlock);
+            const std::size_t got = std::fread(bytes.data() + had, 1, kBlock, file);
+            bytes.resize(had + got);
+            if (bytes.size() > limit) {
                 failure = "cannot load " + quoted + ": the file is larger than " + limitText;
+                if (tooLarge != nullptr)
+                    *tooLarge = true;
                 break;
             }
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            if (got < sizeof chunk) {
+            if (got < kBlock) {
                 if (std::ferror(file) != 0)
                     failure = "cannot read " + quoted + ": " + std::strerror(errno);
                 break;

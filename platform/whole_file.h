@@ -20,6 +20,9 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
 // `limit` bytes (`limitText` says how much in the line, "1 GiB"). "" when
 // read, else one line: "no file name given", "cannot open '<path>': ...",
 // "cannot read '<path>': ...", "cannot load '<path>': the file is larger
-// than <limitText>" or "cannot load '<path>': out of memory".
+// than <limitText>" or "cannot load '<path>': out of memory"; `tooLarge`,
+// when given, says whether it was the limit. It reads straight into
+// `bytes` (replacing what it held), with no block of its own on the stack
+// (the web's is small).
 std::string ReadFileWhole(const char* path, std::size_t limit, const char* limitText,
-                          std::vector<unsigned char>& bytes);
+                          std::vector<unsigned char>& bytes, bool* tooLarge = nullptr);

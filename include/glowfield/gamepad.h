@@ -24,6 +24,10 @@ struct _SDL_GameController;
 // the same way, in the Update() that sees it arrive. Without gamepad support (SDL2
 // built without it), or with no pad, every player reads as not connected:
 // no buttons, axes at 0.
+//
+// A session recorded with GLOWFIELD_RECORD keeps what the pads did; its
+// replay plays that back in place of the pads plugged in then
+// (docs/testing-games.md).
 class CGamepads {
 public:
     static constexpr int kMaxPlayers = 4;
@@ -85,10 +89,19 @@ private:
         std::int16_t axes[kAxisCount] = {};
     };
     void Start();
-    void Add(std::int32_t deviceIndex);
+    void Add(std::int32_t deviceIndex, bool present);
     void Remove(std::int32_t instance);
     Pad* Find(std::int32_t instance);
     const Pad* Player(int player);
+    // A real pad taken, written into a recording.
+    void Plugged(const Pad& pad, bool present);
+    // What a pad's events do, real or replayed; each is written into a
+    // recording.
+    void Unplug(Pad& pad);
+    void SetButton(Pad& pad, int button, bool down);
+    void SetAxis(Pad& pad, int axis, std::int16_t value);
+    // A replay's pad lines due now.
+    void TakeReplayed(bool starting);
 
     Pad pads[kMaxPlayers];
     float deadZone = 0.2f;

@@ -148,6 +148,9 @@ TEST(Loading, DamagedFilesAreRefusedAndEarlierSoundsStay)
     CSound sound;
     EXPECT_EQ(g_audio.LoadSound((file.Path() + ".missing").c_str(), sound), AudioResult::kNotFound);
     EXPECT_EQ(g_audio.LoadSound(nullptr, sound), AudioResult::kNotFound);
+    // A folder: opened and then not read (Linux), or not opened (Windows).
+    const std::string folder = file.Path().substr(0, file.Path().find_last_of("/\\") + 1);
+    EXPECT_EQ(g_audio.LoadSound(folder.c_str(), sound), AudioResult::kNotFound);
     EXPECT_EQ(g_audio.LoadSound(nullptr, 10, sound), AudioResult::kBadData);
     EXPECT_EQ(sound.id, 0);
     EXPECT_EQ(Decoded(good), before);
@@ -178,21 +181,27 @@ TEST(Loading, LongFileLoadsWhole)
 }
 
 // A WAV whose data chunk is cut short plays what it has: SDL2 takes the
-// whole frames that are there.
+// whole frames that are there. A file cut the same way gives the same.
 TEST(Loading, TruncatedWavKeepsItsWholeFramesOrIsRefused)
 {
     audiotest::DiskAudio disk;
     const Bytes wav = ReadBytes(Fixture("tone.wav"));
     const std::vector<std::int16_t> source = Samples(ReadBytes(Fixture("tone.raw")));
-    for (std::size_t cut : {std::size_t{45}, std::size_t{1001}, wav.size() / 2, wav.size() - 1}) {
+    audiotest::TempFile file(".wav");
+    for (std::size_t cut :
+         {std::size_t{10}, std::size_t{45}, std::size_t{1001}, wav.size() / 2, wav.size() - 1}) {
         CSound sound;
         const AudioResult r = g_audio.LoadSound(wav.data(), cut, sound);
+        WriteBytes(file.Path(), Bytes(wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(cut)));
+        CSound fromFile;
+        EXPECT_EQ(g_audio.LoadSound(file.Path().c_str(), fromFile), r) << "cut at " << cut;
         if (r == AudioResult::kBadData)
             continue;
         ASSERT_EQ(r, AudioResult::kOk) << "cut at " << cut;
         const std::vector<std::int16_t> got = Decoded(sound);
         ASSERT_LE(got.size(), (cut - 44) / 2) << "cut at " << cut;
         EXPECT_TRUE(std::equal(got.begin(), got.end(), source.begin())) << "cut at " << cut;
+        EXPECT_EQ(Decoded(fromFile), got) << "cut at " << cut;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <glowfield/input.h>
 #include <glowfield/sdl.h>
 
+#include "tests/kit/virtual_pad.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,17 +18,8 @@ namespace {
 // A pad of SDL2's standard layout, plugged in on construction.
 class VirtualPad {
 public:
-    VirtualPad()
+    VirtualPad() : joystick_(testsupport::PlugVirtualPad("Glowfield test pad"))
     {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Glowfield test pad";
-        const int device = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(device, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(device);
         EXPECT_NE(joystick_, nullptr) << SDL_GetError();
     }
     ~VirtualPad() { Unplug(); }
@@ -46,14 +39,8 @@ public:
     {
         if (joystick_ == nullptr)
             return;
-        const SDL_JoystickID id = Instance();
-        SDL_JoystickClose(joystick_);
+        EXPECT_TRUE(testsupport::UnplugVirtualPad(joystick_)) << SDL_GetError();
         joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                EXPECT_EQ(SDL_JoystickDetachVirtual(i), 0) << SDL_GetError();
-            }
-        }
     }
 
 private:
@@ -135,6 +122,18 @@ TEST_F(GamepadTest, PressAndReleaseWithinOneFrameAreBothSeen)
     g_input.Update();
     EXPECT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kX));
     EXPECT_FALSE(g_gamepads.ButtonPressed(0, CGamepads::kX));
+    // The events of a pad not taken (a fifth one, a joystick without a
+    // layout) go nowhere.
+    PushButton(pad.Instance() + 1000, CGamepads::kB, true);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = pad.Instance() + 1000;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 32767;
+    ASSERT_EQ(SDL_PushEvent(&axis), 1);
+    g_input.Update();
+    EXPECT_FALSE(g_gamepads.ButtonHeld(0, CGamepads::kB));
+    EXPECT_EQ(g_gamepads.AxisValue(0, CGamepads::kLeftX), 0.0f);
 }
 
 TEST_F(GamepadTest, UnpluggedPadReleasesItsButtonsInTheNextUpdate)
@@ -147,9 +146,12 @@ TEST_F(GamepadTest, UnpluggedPadReleasesItsButtonsInTheNextUpdate)
     g_input.Update();
     ASSERT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kB));
     ASSERT_EQ(g_gamepads.AxisValue(0, CGamepads::kLeftX), 1.0f);
+    const SDL_JoystickID id = pad.Instance();
+    ASSERT_NE(SDL_GameControllerFromInstanceID(id), nullptr);
     pad.Unplug();
     g_input.Update();
     EXPECT_FALSE(g_gamepads.Connected(0));
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "its controller left open";
     EXPECT_TRUE(g_gamepads.ButtonReleased(0, CGamepads::kB));
     EXPECT_FALSE(g_gamepads.ButtonHeld(0, CGamepads::kB));
     EXPECT_EQ(g_gamepads.AxisValue(0, CGamepads::kLeftX), 0.0f);
@@ -200,6 +202,13 @@ TEST_F(GamepadTest, PadPluggedInBeforeTheFirstAskHoldsWithoutAPress)
     EXPECT_EQ(g_gamepads.Count(), 1);
     EXPECT_TRUE(g_gamepads.ButtonHeld(0, CGamepads::kLeftShoulder));
     EXPECT_FALSE(g_gamepads.ButtonPressed(0, CGamepads::kLeftShoulder));
+    // Opened again for the second announcement and closed again: unplugged,
+    // it leaves no controller open.
+    const SDL_JoystickID id = pad.Instance();
+    pad.Unplug();
+    g_input.Update();
+    EXPECT_EQ(g_gamepads.Count(), 0);
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "a controller left open";
 }
 
 TEST_F(GamepadTest, AxesHaveADeadZoneAndStillReachTheirEnds)

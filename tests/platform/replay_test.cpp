@@ -515,6 +515,91 @@ TEST(Replay, AScriptFixesTheSeed)
     EXPECT_EQ(Randoms(unseeded.frames), Xorshift(CRandom::kDefaultSeed, 3));
 }
 
+// One player's part of the probe's pads word: "connected:held:pressed:
+// released:axis..." (bits in hexadecimal, axes as AxisValue gives them).
+std::string Player(const Frame& frame, int player, const char* word = "pads")
+{
+    std::string pads = frame.at(word);
+    for (int p = 0; p < player; ++p)
+        pads.erase(0, pads.find('/') + 1);
+    return pads.substr(0, pads.find('/'));
+}
+
+// A script's pads, as the game reads them frame by frame: a pad plugged in
+// with a button down holds it without a press, a press is seen by one
+// Update, the dead zone applies, an unplugged pad releases what it held,
+// and pads the script plugged in before the game asked are there, held,
+// when it asks.
+TEST(Replay, PadsOfAScript)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* firstAsk;
+        std::vector<std::pair<std::size_t, std::string>> want; // frame, player 0
+        std::string asked;                                     // player 0 at the first ask
+    };
+    const std::string rest = ":0x0p+0:0x0p+0:0x0p+0:0x0p+0";
+    const Case cases[] = {
+        {"while the game runs",
+         "1 pad 0 added held a axis leftx 32767\n"
+         "2 pad 0 button down b\n"
+         "3 pad 0 axis leftx 6000\n"
+         "3 pad 0 axis lefty -32768\n"
+         "4 pad 0 removed\n"
+         "6 pad 0 added\n"
+         "7 pad 0 button down x\n"
+         "7 pad 0 removed\n"
+         "8 pad 0 added held b\n"
+         "9 pad 0 button up a\n"
+         "10 pad 0 removed\n"
+         "10 pad 0 added\n",
+         "0",
+         {{0, "0:0:0:0:0x0p+0:0x0p+0" + rest},
+          {1, "1:1:0:0:0x1p+0:0x0p+0" + rest},
+          {2, "1:3:2:0:0x1p+0:0x0p+0" + rest},
+          {3, "1:3:0:0:0x0p+0:-0x1p+0" + rest},
+          {4, "0:0:0:3:0x0p+0:0x0p+0" + rest},
+          {5, "0:0:0:0:0x0p+0:0x0p+0" + rest},
+          {6, "1:0:0:0:0x0p+0:0x0p+0" + rest},
+          // Pressed and unplugged in one Update: both seen.
+          {7, "0:0:4:4:0x0p+0:0x0p+0" + rest},
+          // Let go of a button it did not hold: nothing released.
+          {9, "1:2:0:0:0x0p+0:0x0p+0" + rest},
+          // A pad plugged into a place freed in the same Update starts afresh.
+          {10, "1:0:0:0:0x0p+0:0x0p+0" + rest}},
+         "0:0:0:0:0x0p+0:0x0p+0" + rest},
+        {"plugged in before the first ask",
+         "0 pad 0 added held x held b\n"
+         "2 pad 0 button down y\n"
+         "2 pad 0 button up b\n"
+         "3 pad 0 button up x\n",
+         "3",
+         {{3, "1:8:0:4:0x0p+0:0x0p+0" + rest}},
+         "1:c:0:0:0x0p+0:0x0p+0" + rest},
+        {"present at the first ask",
+         "3 pad 0 present held a axis lefty 32767\n"
+         "3 pad 1 added\n"
+         "3 pad 0 button down b\n",
+         "3",
+         {{3, "1:3:2:0:0x0p+0:0x1p+0" + rest}},
+         "1:1:0:0:0x0p+0:0x1p+0" + rest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const ProbeRun run = Probe(dir, c.script, {}, {"pads", c.firstAsk});
+        ExpectExit(run, 0);
+        EXPECT_EQ(run.result.err, "");
+        ASSERT_GT(run.frames.size(), std::stoul(c.firstAsk));
+        EXPECT_EQ(Player(run.frames[std::stoul(c.firstAsk)], 0, "asked"), c.asked);
+        for (const auto& w : c.want) {
+            ASSERT_LT(w.first, run.frames.size());
+            EXPECT_EQ(Player(run.frames[w.first], 0), w.second) << "frame " << w.first;
+        }
+    }
+}
+
 // A recording to a path that cannot be written is said, and the game runs.
 TEST(Record, AnUnwritablePathIsSaidAndTheGameRuns)
 {
@@ -579,6 +664,57 @@ TEST(Record, ARealSessionReplaysFrameForFrame)
         ExpectExit(replayed, 0);
         EXPECT_EQ(replayed.result.err, "");
         EXPECT_EQ(replayed.result.out, played.out);
+    }
+}
+
+// Real pads (SDL2's virtual joystick) played into a headless recording,
+// then replayed twice with no pad plugged in: the game reads the same pads
+// at every frame, from the script alone.
+TEST(Record, RealPadsReplayFrameForFrame)
+{
+    TempDir files;
+    const std::string path = files.File("pads.txt");
+    const ProbeRun played =
+        Probe(files, "", {{"GLOWFIELD_RECORD", path}, {"GLOWFIELD_HEADLESS", "1"}},
+              {"pads", "2", "drive", "frames", "12"});
+    ExpectExit(played, 0);
+    EXPECT_EQ(played.result.err, "");
+    const std::string text = ReadFile(path);
+    for (const char* line :
+         {"\n2 pad 0 present held start axis leftx 20000\n", "\n3 pad 0 button down a\n",
+          "\n3 pad 0 axis lefty -32768\n", "\n4 pad 1 added held b\n",
+          "\n5 pad 1 axis righttrigger 32767\n", "\n7 pad 0 removed\n8 pad 0 added\n",
+          "\n9 pad 0 button down dpup\n", "\n11 pad 1 removed\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    ASSERT_EQ(played.frames.size(), 12u);
+    // What the game read, played: nothing before its first ask, then the
+    // pad found with Start held, A pressed once, the second pad, the first
+    // unplugged with X held and its place taken by the third.
+    const std::string x = ":0x1.06a30ep-1"; // 20000 past the dead zone
+    EXPECT_EQ(played.frames[1].at("pads"), "-");
+    EXPECT_EQ(played.frames[2].at("asked").substr(0, 8), "1:40:0:0");
+    EXPECT_EQ(Player(played.frames[2], 0), "1:40:0:0" + x + ":0x0p+0:0x0p+0:0x0p+0:0x0p+0:0x0p+0");
+    EXPECT_EQ(Player(played.frames[3], 0), "1:41:1:0" + x + ":-0x1p+0:0x0p+0:0x0p+0:0x0p+0:0x0p+0");
+    EXPECT_EQ(Player(played.frames[4], 0).substr(0, 9), "1:0:0:41:");
+    EXPECT_EQ(Player(played.frames[4], 1).substr(0, 8), "1:2:0:0:");
+    EXPECT_EQ(Player(played.frames[7], 0).substr(0, 8), "0:0:0:4:");
+    EXPECT_EQ(Player(played.frames[8], 0).substr(0, 8), "1:0:0:0:");
+    EXPECT_EQ(Player(played.frames[9], 0).substr(0, 12), "1:800:800:0:");
+    EXPECT_EQ(Player(played.frames[11], 1).substr(0, 2), "0:");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const ProbeRun replayed =
+            Probe(dir, "", {{"GLOWFIELD_REPLAY", path}}, {"pads", "2", "frames", "12"});
+        ExpectExit(replayed, 0);
+        EXPECT_EQ(replayed.result.err, "");
+        ASSERT_EQ(replayed.frames.size(), played.frames.size());
+        for (std::size_t n = 0; n < played.frames.size(); ++n) {
+            EXPECT_EQ(replayed.frames[n].at("asked"), played.frames[n].at("asked"))
+                << "frame " << n;
+            EXPECT_EQ(replayed.frames[n].at("pads"), played.frames[n].at("pads")) << "frame " << n;
+        }
     }
 }
 

@@ -135,11 +135,121 @@ TEST(Script, EveryEventUpdateTakesIsWrittenAndReadBack)
     }
 }
 
-// What CInput ignores is not written.
+script::PadEvent Pad(script::PadEvent::Kind kind, int player, int control = 0,
+                     std::int16_t value = 0, std::uint32_t held = 0,
+                     std::vector<std::int16_t> axes = {})
+{
+    script::PadEvent e{};
+    e.kind = kind;
+    e.player = player;
+    e.control = control;
+    e.value = value;
+    e.held = held;
+    for (std::size_t a = 0; a < axes.size(); ++a)
+        e.axes[a] = axes[a];
+    return e;
+}
+
+void ExpectSamePad(const script::PadEvent& want, const script::PadEvent& got)
+{
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.player, want.player);
+    EXPECT_EQ(got.control, want.control);
+    EXPECT_EQ(got.value, want.value);
+    EXPECT_EQ(got.held, want.held);
+    for (int a = 0; a < CGamepads::kAxisCount; ++a)
+        EXPECT_EQ(got.axes[a], want.axes[a]) << "axis " << a;
+}
+
+// Each thing a pad does as its line, read back the same, after the lines
+// that plug in the pads it needs.
+TEST(Script, PadLinesAreWrittenAndReadBack)
+{
+    using E = script::PadEvent;
+    struct Case {
+        const char* before;
+        script::PadEvent pad;
+        const char* line;
+    };
+    const char* one = "0 pad 0 added\n";
+    const Case cases[] = {
+        {"", Pad(E::kAdded, 0), "pad 0 added"},
+        {"", Pad(E::kPresent, 0), "pad 0 present"},
+        {"", Pad(E::kAdded, 0, 0, 0, 1u << CGamepads::kA | 1u << CGamepads::kDpadRight),
+         "pad 0 added held a held dpright"},
+        {"", Pad(E::kPresent, 0, 0, 0, 1u << CGamepads::kStart, {-32768, 0, 0, 0, 0, 32767}),
+         "pad 0 present held start axis leftx -32768 axis righttrigger 32767"},
+        {"0 pad 0 added\n0 pad 1 added\n0 pad 2 added\n", Pad(E::kAdded, 3, 0, 0, 0, {0, 1}),
+         "pad 3 added axis lefty 1"},
+        {one, Pad(E::kRemoved, 0), "pad 0 removed"},
+        {one, Pad(E::kButtonDown, 0, CGamepads::kA), "pad 0 button down a"},
+        {"0 pad 0 added\n0 pad 1 added\n", Pad(E::kButtonUp, 1, CGamepads::kLeftShoulder),
+         "pad 1 button up leftshoulder"},
+        {one, Pad(E::kAxis, 0, CGamepads::kLeftX, -32768), "pad 0 axis leftx -32768"},
+        {one, Pad(E::kAxis, 0, CGamepads::kRightTrigger, 32767), "pad 0 axis righttrigger 32767"},
+        {one, Pad(E::kAxis, 0, CGamepads::kRightY, 0), "pad 0 axis righty 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(script::Format(c.pad), c.line);
+        const script::Script s = Parsed(std::string(c.before) + "7 " + c.line + "\n");
+        ASSERT_FALSE(s.pads.empty());
+        EXPECT_EQ(s.pads.back().frame, 7u);
+        ExpectSamePad(c.pad, s.pads.back().pad);
+        EXPECT_TRUE(s.events.empty());
+        EXPECT_EQ(s.lastFrame, 7u);
+    }
+}
+
+// The names are SDL2's own, for every button and axis CGamepads has.
+TEST(Script, PadNamesAreSDL2s)
+{
+    for (int b = 0; b < CGamepads::kButtonCount; ++b)
+        EXPECT_STREQ(script::PadButtonName(b),
+                     SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b)))
+            << b;
+    for (int a = 0; a < CGamepads::kAxisCount; ++a)
+        EXPECT_STREQ(script::PadAxisName(a),
+                     SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a)))
+            << a;
+    EXPECT_STREQ(script::PadButtonName(CGamepads::kButtonCount), "");
+    EXPECT_STREQ(script::PadButtonName(-1), "");
+    EXPECT_STREQ(script::PadAxisName(CGamepads::kAxisCount), "");
+    EXPECT_STREQ(script::PadAxisName(-1), "");
+}
+
+// A pad unplugged frees its place for the next; pad lines keep their own
+// order beside the other events of their frames.
+TEST(Script, PadPlacesAcrossAScript)
+{
+    const script::Script s = Parsed("2 pad 0 present\n"
+                                    "2 pad 1 present held b\n"
+                                    "3 key down A\n"
+                                    "3 pad 0 removed\n"
+                                    "3 pad 0 added\n"
+                                    "4 pad 1 removed\n"
+                                    "4 pad 0 removed\n"
+                                    "5 pad 0 added\n"
+                                    "5 pad 1 added\n");
+    ASSERT_EQ(s.pads.size(), 8u);
+    ASSERT_EQ(s.events.size(), 1u);
+    const std::vector<std::pair<std::uint64_t, std::string>> want = {
+        {2, "pad 0 present"}, {2, "pad 1 present held b"}, {3, "pad 0 removed"}, {3, "pad 0 added"},
+        {4, "pad 1 removed"}, {4, "pad 0 removed"},        {5, "pad 0 added"},   {5, "pad 1 added"},
+    };
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(s.pads[i].frame, want[i].first) << i;
+        EXPECT_EQ(script::Format(s.pads[i].pad), want[i].second) << i;
+    }
+}
+
+// What CInput ignores is not written; the pads write their own lines (from
+// what CGamepads made of their events), not SDL2's events.
 TEST(Script, EventsUpdateIgnoresAreLeftOut)
 {
     for (const SDL_Event& e :
          {WindowEvent(SDL_WINDOWEVENT_MOVED), OfType(SDL_USEREVENT), OfType(SDL_FINGERDOWN),
+          OfType(SDL_CONTROLLERBUTTONDOWN), OfType(SDL_CONTROLLERDEVICEADDED),
           KeyEvent(SDL_KEYDOWN, 0, 0), KeyEvent(SDL_KEYDOWN, CInput::kKeyCount, 0), TextEvent("")})
         EXPECT_EQ(script::Format(e), "") << e.type;
 }
@@ -268,6 +378,46 @@ TEST(Script, MalformedScriptsAreRefusedWithTheirLine)
         {"expect 5 a\xFF.png\n", "s.txt:1: bad picture file name \"a\\xFF.png\""},
         {"expect 5 \"a\\x1B[2J.png\"\n", "s.txt:1: bad picture file name \"a\\x1B[2J.png\""},
         {"expect 5 \"a\\tb.png\"\n", "s.txt:1: bad picture file name \"a\\tb.png\""},
+        {"5 pad\n", "s.txt:1: missing pad number"},
+        {"5 pad 4 added\n", "s.txt:1: bad pad number \"4\": 0 ... 3"},
+        {"5 pad -1 added\n", "s.txt:1: bad pad number \"-1\": 0 ... 3"},
+        {"5 pad one added\n", "s.txt:1: bad pad number \"one\": 0 ... 3"},
+        {"5 pad 0\n", "s.txt:1: missing pad event: added, present, removed, button or axis"},
+        {"5 pad 0 plugged\n",
+         "s.txt:1: unknown pad event \"plugged\": added, present, removed, button or axis"},
+        {"5 pad 1 added\n", "s.txt:1: pad 1: a pad plugged in takes the lowest free place, 0"},
+        {"5 pad 0 added\n5 pad 1 added\n6 pad 0 removed\n7 pad 2 added\n",
+         "s.txt:4: pad 2: a pad plugged in takes the lowest free place, 0"},
+        {"5 pad 0 added\n6 pad 0 added\n", "s.txt:2: pad 0 is connected already"},
+        {"5 pad 0 button down a\n", "s.txt:1: pad 0 is not connected"},
+        {"5 pad 0 added\n6 pad 0 removed\n7 pad 0 axis leftx 5\n",
+         "s.txt:3: pad 0 is not connected"},
+        {"5 pad 0 removed\n", "s.txt:1: pad 0 is not connected"},
+        {"5 pad 0 added\n6 pad 1 present\n",
+         "s.txt:2: pads present at the start come before every other pad line, at one frame"},
+        {"5 pad 0 present\n6 pad 1 present\n",
+         "s.txt:2: pads present at the start come before every other pad line, at one frame"},
+        {"5 pad 0 added\n6 pad 0 button down z\n", "s.txt:2: no pad button is named \"z\""},
+        {"5 pad 0 added\n6 pad 0 button down A\n", "s.txt:2: no pad button is named \"A\""},
+        {"5 pad 0 added\n6 pad 0 button down \"a\"\n", "s.txt:2: no pad button is named \"a\""},
+        {"5 pad 0 added\n6 pad 0 button down\n", "s.txt:2: missing button name"},
+        {"5 pad 0 added\n6 pad 0 button press a\n", "s.txt:2: pad button down or pad button up"},
+        {"5 pad 0 added\n6 pad 0 button down a b\n", "s.txt:2: unexpected \"b\""},
+        {"5 pad 0 added\n6 pad 0 axis upward 5\n", "s.txt:2: no pad axis is named \"upward\""},
+        {"5 pad 0 added\n6 pad 0 axis\n", "s.txt:2: missing axis name"},
+        {"5 pad 0 added\n6 pad 0 axis leftx\n", "s.txt:2: missing axis value"},
+        {"5 pad 0 added\n6 pad 0 axis leftx 32768\n",
+         "s.txt:2: bad axis value \"32768\": -32768 ... 32767"},
+        {"5 pad 0 added\n6 pad 0 axis leftx -32769\n",
+         "s.txt:2: bad axis value \"-32769\": -32768 ... 32767"},
+        {"5 pad 0 added\n6 pad 0 axis leftx 0.5\n",
+         "s.txt:2: bad axis value \"0.5\": -32768 ... 32767"},
+        {"5 pad 0 added\n6 pad 0 removed now\n", "s.txt:2: unexpected \"now\""},
+        {"5 pad 0 added held\n", "s.txt:1: missing button name"},
+        {"5 pad 0 added held paddle1\n", "s.txt:1: no pad button is named \"paddle1\""},
+        {"5 pad 0 added axis lefty 99999\n", "s.txt:1: bad axis value \"99999\": -32768 ... 32767"},
+        {"5 pad 0 present soon\n", "s.txt:1: unexpected \"soon\""},
+        {"5 pad 0 added\n4 pad 0 removed\n", "s.txt:2: frame 4 comes after frame 5"},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.script);

@@ -93,6 +93,19 @@ TEST(ReplayPictures, PongPointsAreTheServesInTurnWithThePaddlesWhereTheyWereHeld
             << s.picture;
 }
 
+// Two gamepads: the right paddle 17 frames down on the stick (68 pixels),
+// the left one 20 up on the d-pad (80), none on a stick within the dead
+// zone, 10 down on the d-pad until the pad is unplugged (40) and 10 more on
+// the d-pad held as it comes back (40); the point the right's.
+TEST(ReplayPictures, PongPadsMoveThePaddlesByStickAndDpad)
+{
+    EXPECT_EQ(Differences(ReplayPicture("pong-pads-1.png"), PongWaiting(kMiddle, kMiddle, 0, 0)),
+              "");
+    EXPECT_EQ(Differences(ReplayPicture("pong-pads-225.png"),
+                          PongWaiting(kMiddle - 80 + 40 + 40, kMiddle + 68, 0, 1)),
+              "");
+}
+
 // --- Life ---------------------------------------------------------------------------
 CImage Board(const testsupport::life::Cells& cells)
 {
