@@ -123,27 +123,29 @@ struct Part {
 };
 
 struct Placement {
-    double x, y;   // the sprite's top-left corner before turning
+    Coord x, y;    // the sprite's top-left corner before turning
     double w, h;   // its size
     double px, py; // the pivot, from the corner
     double c, s;   // cosine and sine of the angle
     bool flipX, flipY;
 };
 
-// q for the centre of target pixel (px, py): q = P + R(-angle) (D - P) - corner.
+// q for the centre of target pixel (px, py): q = P + R(-angle) (D - P) - corner,
+// taken from the corner, d = D - corner, as q = R(-angle) d + k with the
+// pivot's part k = (I - R(-angle)) P - corner found once. So the numbers stay
+// the size of the sprite and the target however far off the pivot is, and a
+// quarter turn, whose R is 0 and +-1, computes d and R d exactly.
 struct Map {
-    double ex, ey; // D - P = (px + ex, py + ey)
     const Placement& p;
-    double Ax(Coord py) const { return p.px + p.s * (static_cast<double>(py) + ey); }
-    double Ay(Coord py) const { return p.py + p.c * (static_cast<double>(py) + ey); }
-    double Qx(Coord px, Coord py) const
-    {
-        return p.px + p.c * (static_cast<double>(px) + ex) + p.s * (static_cast<double>(py) + ey);
-    }
-    double Qy(Coord px, Coord py) const
-    {
-        return p.py - p.s * (static_cast<double>(px) + ex) + p.c * (static_cast<double>(py) + ey);
-    }
+    double kx = (1 - p.c) * p.px - p.s * p.py;
+    double ky = p.s * p.px + (1 - p.c) * p.py;
+    double Dx(Coord px) const { return static_cast<double>(px - p.x) + 0.5; }
+    double Dy(Coord py) const { return static_cast<double>(py - p.y) + 0.5; }
+    // The parts of qx and qy that do not change along a row.
+    double Ax(Coord py) const { return p.s * Dy(py) + kx; }
+    double Ay(Coord py) const { return p.c * Dy(py) + ky; }
+    double Qx(Coord px, Coord py) const { return p.c * Dx(px) + Ax(py); }
+    double Qy(Coord px, Coord py) const { return -p.s * Dx(px) + Ay(py); }
 };
 
 // The rows the turned sprite can touch, within the target.
@@ -151,20 +153,21 @@ void Rows(const Surface& t, const Placement& p, Coord& top, Coord& bottom)
 {
     double lo = INFINITY;
     double hi = -INFINITY;
+    // D - corner = R(angle) q + (I - R(angle)) P, y only.
+    const double ty = (1 - p.c) * p.py - p.s * p.px;
     for (double qx : {0.0, p.w})
         for (double qy : {0.0, p.h}) {
-            // D = P + R(angle) (Q - P), y only.
-            const double y = p.y + p.py + p.s * (qx - p.px) + p.c * (qy - p.py);
+            const double y = p.s * qx + p.c * qy + ty;
             lo = std::min(lo, y);
             hi = std::max(hi, y);
         }
-    top = std::max<Coord>(t.top, ToCoord(std::floor(lo)) - 1);
-    bottom = std::min<Coord>(t.bottom - 1, ToCoord(std::ceil(hi)) + 1);
+    top = std::max<Coord>(t.top, p.y + ToCoord(std::floor(lo)) - 1);
+    bottom = std::min<Coord>(t.bottom - 1, p.y + ToCoord(std::ceil(hi)) + 1);
 }
 
 void DrawTurned(const Surface& t, const Part& part, const Placement& p, const Ink& ink)
 {
-    const Map m{0.5 - p.x - p.px, 0.5 - p.y - p.py, p};
+    const Map m{p};
     Coord top = 0, bottom = -1;
     Rows(t, p, top, bottom);
     for (Coord py = top; py <= bottom; ++py) {
@@ -174,9 +177,9 @@ void DrawTurned(const Surface& t, const Part& part, const Placement& p, const In
             return qx >= 0 && qx < p.w && qy >= 0 && qy < p.h;
         };
         Coord first = t.left, last = t.right - 1;
-        // qx = p.px + c (px + ex) + s (py + ey), qy = p.py - s (px + ex) + c (py + ey).
-        Estimate(m.Ax(py) + p.c * m.ex, p.c, 0, p.w, first, last);
-        Estimate(m.Ay(py) - p.s * m.ex, -p.s, 0, p.h, first, last);
+        // qx = Ax + c (px - x + 0.5), qy = Ay - s (px - x + 0.5).
+        Estimate(m.Qx(0, py), p.c, 0, p.w, first, last);
+        Estimate(m.Qy(0, py), -p.s, 0, p.h, first, last);
         Settle(first, last, t, inside);
         CColor* row = t.Row(py);
         for (Coord px = first; px <= last; ++px) {
@@ -311,7 +314,7 @@ void CopyRow(CColor* row, const CColor* src, const std::vector<Coord>& index, co
 void DrawQuarter(const Surface& t, const Part& part, const Placement& p, int quarter,
                  const Ink& ink)
 {
-    const Map m{0.5 - p.x - p.px, 0.5 - p.y - p.py, p};
+    const Map m{p};
     Coord top = 0, bottom = -1;
     Rows(t, p, top, bottom);
     if (top > bottom)
@@ -408,16 +411,7 @@ void Draw(const Surface& t, std::int32_t x, std::int32_t y, const CImage& image,
     if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h) && std::isfinite(angle) &&
           std::isfinite(style.pivotX) && std::isfinite(style.pivotY)))
         return;
-    Placement p{static_cast<double>(x),
-                static_cast<double>(y),
-                w,
-                h,
-                style.pivotX,
-                style.pivotY,
-                0,
-                0,
-                style.flipX,
-                style.flipY};
+    Placement p{x, y, w, h, style.pivotX, style.pivotY, 0, 0, style.flipX, style.flipY};
     const double turns = angle / kQuarterTurn;
     const double nearest = std::nearbyint(turns);
     int quarter = -1;
