@@ -1,0 +1,411 @@
+// DrawQuarter of sprite_paths.h: a quarter turn, no turn among them, draws
+// the pixels of the rule (sprite.cpp) a faster way. Cosine and sine are 0
+// and +-1, so the source column of a target column (or its source row, a
+// quarter turned) is the same on every row, and the source index of a
+// target row the same all along it: each is found once a call. A row that
+// copies whole source pixels in order is then one memcpy, mirrored a
+// reversed copy, scaled a copy repeating each pixel, and a row repeating
+// the one above a copy of that row.
+//
+// The indices come from the rule's doubles, one division each, unless the
+// pixel centres fall on the half-pixel grid of the sprite and its size is
+// whole (the usual pivots and sizes), where those doubles are exact: then
+// they are walked in integers, one coordinate to the next without dividing,
+// and the kind of a row is told from its two ends.
+
+#include "draw/sprite_paths.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// The build says where the row copies are built for AVX2 too (GCC or Clang
+// on x86-64).
+#ifndef GLOWFIELD_SPRITE_AVX2
+#define GLOWFIELD_SPRITE_AVX2 0
+#endif
+
+namespace sprite {
+
+namespace {
+
+// One axis of the target: along a row (the columns) or down a column (the
+// rows). Under a quarter turn the sprite position of coordinate u on it is
+// q(u) = sign (u - corner + 0.5) + a, just as Map computes it (the other
+// axis's term is 0), `size` long, read from `count` source pixels.
+struct Line {
+    double sign; // +1 or -1
+    double a;
+    Coord corner;
+    double size;
+    Coord count;
+    bool flip;
+
+    double Q(Coord u) const { return sign * (static_cast<double>(u - corner) + 0.5) + a; }
+    bool Inside(Coord u) const
+    {
+        const double q = Q(u);
+        return q >= 0 && q < size;
+    }
+    // The rule's source index of u, inside.
+    Coord RuleIndex(Coord u) const
+    {
+        const Coord k = Index(Q(u), count, size);
+        return flip ? count - 1 - k : k;
+    }
+    // The coordinates inside, within [low, high): [first, last].
+    void Run(Coord low, Coord high, Coord& first, Coord& last) const
+    {
+        first = low;
+        last = high - 1;
+        Estimate(Q(0), sign, 0, size, first, last);
+        Settle(first, last, low, high, [this](Coord u) { return Inside(u); });
+    }
+    // Whether q(u) and the rule's q * count / size are exact for every u of a
+    // target: a on the half-pixel grid within 2^40, so 2 q(u) is an integer
+    // below 2^42, and a whole size with count * size below 2^52, so that the
+    // quotient, rounded once, never reaches the next integer (it is at least
+    // 1 / (2 size) below it, more than count / 2^53).
+    bool Exact() const
+    {
+        constexpr double kGrid = 0x1p40;
+        constexpr double kProduct = 0x1p52;
+        if (!(std::fabs(a) <= kGrid && size < kProduct &&
+              static_cast<double>(count) * size < kProduct))
+            return false;
+        return static_cast<double>(static_cast<Coord>(2 * a)) == 2 * a &&
+               static_cast<double>(static_cast<Coord>(size)) == size;
+    }
+    bool Forward() const { return (sign > 0) != flip; } // indices ascend along u
+};
+
+// The source index of each coordinate of a line from u on, one after the
+// other. Where the line is exact they are walked as a line's steps are:
+// 2q count = quotient * 2 size + rest, the quotient the index, each step
+// adding the same to both; elsewhere each is the rule's own.
+class Indices {
+public:
+    Indices(const Line& line, Coord u) : line_(line), u_(u), exact_(line.Exact())
+    {
+        if (!exact_)
+            return;
+        size2_ = 2 * static_cast<Coord>(line.size);
+        // u is inside: 0 <= 2q < 2 size, and the product below 2^53.
+        const Coord n = static_cast<Coord>(2 * line.Q(u)) * line.count;
+        quotient_ = n / size2_;
+        rest_ = n % size2_;
+        const Coord step = (line.sign > 0 ? 2 : -2) * line.count;
+        stepQuotient_ = step / size2_;
+        stepRest_ = step % size2_;
+        if (stepRest_ < 0) {
+            stepRest_ += size2_;
+            --stepQuotient_;
+        }
+    }
+    Coord Get() const
+    {
+        if (!exact_)
+            return line_.RuleIndex(u_);
+        return line_.flip ? line_.count - 1 - quotient_ : quotient_;
+    }
+    void Next()
+    {
+        ++u_;
+        quotient_ += stepQuotient_;
+        rest_ += stepRest_;
+        if (rest_ >= size2_) {
+            rest_ -= size2_;
+            ++quotient_;
+        }
+    }
+
+private:
+    const Line& line_;
+    Coord u_;
+    bool exact_;
+    Coord size2_ = 1, quotient_ = 0, rest_ = 0, stepQuotient_ = 0, stepRest_ = 0;
+};
+
+// How a row of source indices reads its source row: in order (one
+// memcpy), in reverse (a mirrored copy), each pixel repeated `repeat` times
+// in order (an integer scale), or any other way (one index at a time).
+struct Rowing {
+    enum Kind { kAscending, kDescending, kRepeated, kAny } kind;
+    Coord start;  // the first index
+    Coord repeat; // repeated: how many times each index stands
+    Coord lead;   // repeated: how many times the first one does (the run may start inside it)
+};
+
+// The kind of a row of indices, from the table of them.
+Rowing RowingOf(const std::vector<Coord>& index)
+{
+    const auto n = static_cast<Coord>(index.size());
+    const Coord start = index.front();
+    if (index.back() - start == n - 1)
+        return {Rowing::kAscending, start, 1, 0};
+    if (start - index.back() == n - 1)
+        return {Rowing::kDescending, start, 1, 0};
+    // Runs of one length, ascending by one, but for the first and last.
+    Coord lead = 1;
+    while (lead < n && index[static_cast<std::size_t>(lead)] == start)
+        ++lead;
+    if (lead == n || index[static_cast<std::size_t>(lead)] != start + 1)
+        return {Rowing::kAny, start, 0, 0};
+    Coord repeat = 1;
+    while (lead + repeat < n &&
+           index[static_cast<std::size_t>(lead + repeat)] == index[static_cast<std::size_t>(lead)])
+        ++repeat;
+    Coord want = index[static_cast<std::size_t>(lead)];
+    for (Coord i = lead, run = 0; i < n; ++i) {
+        if (index[static_cast<std::size_t>(i)] != want)
+            return {Rowing::kAny, start, 0, 0};
+        if (++run == repeat) {
+            run = 0;
+            ++want;
+        }
+    }
+    if (lead > repeat)
+        return {Rowing::kAny, start, 0, 0};
+    return {Rowing::kRepeated, start, repeat, lead};
+}
+
+void FillTable(const Line& line, Coord first, std::vector<Coord>& table)
+{
+    Indices at(line, first);
+    for (Coord& k : table) {
+        k = at.Get();
+        at.Next();
+    }
+}
+
+// The kind of the row of indices of columns [first, last]. The indices are
+// monotonic in the column, so two ends n - 1 apart are every index between
+// in order; on an exact line whose size is a whole multiple r of its count,
+// each index stands for exactly r columns (r coordinates of 2q's parity in
+// [2 r i, 2 r (i + 1))). Any other row is told from the table of it.
+Rowing ColumnsOf(const Line& line, Coord first, Coord last, std::vector<Coord>& table)
+{
+    const Coord n = last - first + 1;
+    const Coord start = line.RuleIndex(first);
+    const Coord end = line.RuleIndex(last);
+    if (end - start == n - 1)
+        return {Rowing::kAscending, start, 1, 0};
+    if (start - end == n - 1)
+        return {Rowing::kDescending, start, 1, 0};
+    const auto size = static_cast<Coord>(line.size);
+    if (line.Exact() && line.Forward() && size % line.count == 0) {
+        Coord lead = 0;
+        for (Indices at(line, first); lead < n && at.Get() == start; at.Next())
+            ++lead;
+        return {Rowing::kRepeated, start, size / line.count, lead};
+    }
+    table.resize(static_cast<std::size_t>(n));
+    FillTable(line, first, table);
+    return RowingOf(table);
+}
+
+inline std::uint32_t WordAt(const CColor* p)
+{
+    std::uint32_t w;
+    std::memcpy(&w, static_cast<const void*>(p), sizeof w);
+    return w;
+}
+
+#if GLOWFIELD_SPRITE_AVX2
+// The same rows eight pixels a vector, for CPUs that have AVX2: each does
+// the first whole eights of its row and says how far it got.
+typedef std::uint32_t Eight __attribute__((vector_size(32)));
+
+// n pixels from `from` leftwards: one load, one permute, one store an eight.
+__attribute__((target("avx2"))) Coord ReverseEights(CColor* row, const CColor* from, Coord n)
+{
+    Coord i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Eight v;
+        std::memcpy(&v, static_cast<const void*>(from - i - 7), sizeof v);
+        v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+        std::memcpy(static_cast<void*>(row + i), &v, sizeof v);
+    }
+    return i;
+}
+
+// `whole` pixels from `from`, each twice: eight of them to two vectors.
+__attribute__((target("avx2"))) Coord DoubleEights(CColor* row, const CColor* from, Coord whole)
+{
+    Coord k = 0;
+    for (; k + 8 <= whole; k += 8) {
+        Eight v;
+        std::memcpy(&v, static_cast<const void*>(from + k), sizeof v);
+        const Eight low = __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3);
+        const Eight high = __builtin_shufflevector(v, v, 4, 4, 5, 5, 6, 6, 7, 7);
+        std::memcpy(static_cast<void*>(row + 2 * k), &low, sizeof low);
+        std::memcpy(static_cast<void*>(row + 2 * k + 8), &high, sizeof high);
+    }
+    return k;
+}
+
+bool CpuHasAvx2()
+{
+    // Also checks that the OS saves the wide registers.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+// A row of n plain copies from `src`, the source row, as `r` says (`index`
+// holds the indices of a row of any other kind).
+void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
+             const std::vector<Coord>& index, Copies copies)
+{
+    const bool eights = GLOWFIELD_SPRITE_AVX2 && copies == Copies::kAvx2;
+    switch (r.kind) {
+    case Rowing::kAscending:
+        std::memcpy(static_cast<void*>(row), src + r.start,
+                    static_cast<std::size_t>(n) * sizeof(CColor));
+        return;
+    case Rowing::kDescending: {
+        // Four at a time, loaded in order and stored reversed, which the
+        // compiler turns into one vector load, a shuffle and one store.
+        const CColor* from = src + r.start;
+        Coord i = 0;
+#if GLOWFIELD_SPRITE_AVX2
+        if (eights)
+            i = ReverseEights(row, from, n);
+#endif
+        for (; i + 4 <= n; i += 4) {
+            const CColor* at = from - i - 3;
+            const std::uint32_t w0 = WordAt(at), w1 = WordAt(at + 1), w2 = WordAt(at + 2),
+                                w3 = WordAt(at + 3);
+            draw::StoreWord(row + i, w3);
+            draw::StoreWord(row + i + 1, w2);
+            draw::StoreWord(row + i + 2, w1);
+            draw::StoreWord(row + i + 3, w0);
+        }
+        for (; i < n; ++i)
+            draw::StoreWord(row + i, WordAt(from - i));
+        return;
+    }
+    case Rowing::kRepeated: {
+        Coord i = 0;
+        const std::uint32_t lead = WordAt(src + r.start);
+        for (; i < r.lead; ++i)
+            draw::StoreWord(row + i, lead);
+        const CColor* from = src + r.start + 1;
+        const Coord whole = (n - i) / r.repeat;
+        if (r.repeat == 2) {
+            // Four source pixels to eight at a time: the compiler makes the
+            // loads one vector load and the doubling two unpacks.
+            Coord k = 0;
+#if GLOWFIELD_SPRITE_AVX2
+            if (eights) {
+                k = DoubleEights(row + i, from, whole);
+                i += 2 * k;
+            }
+#endif
+            for (; k + 4 <= whole; k += 4, i += 8) {
+                const std::uint32_t w0 = WordAt(from + k), w1 = WordAt(from + k + 1),
+                                    w2 = WordAt(from + k + 2), w3 = WordAt(from + k + 3);
+                const std::uint32_t eight[8] = {w0, w0, w1, w1, w2, w2, w3, w3};
+                std::memcpy(static_cast<void*>(row + i), eight, sizeof eight);
+            }
+            for (; k < whole; ++k, i += 2) {
+                const std::uint32_t w = WordAt(from + k);
+                draw::StoreWord(row + i, w);
+                draw::StoreWord(row + i + 1, w);
+            }
+        } else {
+            for (Coord k = 0; k < whole; ++k)
+                for (Coord m = 0; m < r.repeat; ++m, ++i)
+                    draw::StoreWord(row + i, WordAt(from + k));
+        }
+        if (i < n) {
+            const std::uint32_t last = WordAt(from + whole);
+            for (; i < n; ++i)
+                draw::StoreWord(row + i, last);
+        }
+        return;
+    }
+    case Rowing::kAny:
+        for (Coord i = 0; i < n; ++i)
+            draw::StoreWord(row + i, WordAt(src + index[static_cast<std::size_t>(i)]));
+        return;
+    }
+}
+
+} // namespace
+
+bool CopiesSupported(Copies copies)
+{
+    if (copies == Copies::kBaseline)
+        return true;
+#if GLOWFIELD_SPRITE_AVX2
+    static const bool has = CpuHasAvx2();
+    return has;
+#else
+    return false;
+#endif
+}
+
+Copies BestCopies()
+{
+    return CopiesSupported(Copies::kAvx2) ? Copies::kAvx2 : Copies::kBaseline;
+}
+
+void DrawQuarter(const Surface& t, const Sprite& sprite, Copies copies)
+{
+    const Part& part = sprite.part;
+    const Placement& p = sprite.place;
+    const Ink& ink = sprite.ink;
+    const Map m{p};
+    // Along a target row the varying position is qx (no turn, half turn) or
+    // qy (a quarter or three); down a column, the other.
+    const bool across = sprite.quarter % 2 == 0;
+    const Line columns = across ? Line{p.c, m.kx, p.x, p.w, part.sw, p.flipX}
+                                : Line{-p.s, m.ky, p.x, p.h, part.sh, p.flipY};
+    const Line rows = across ? Line{p.c, m.ky, p.y, p.h, part.sh, p.flipY}
+                             : Line{p.s, m.kx, p.y, p.w, part.sw, p.flipX};
+    Coord first = 0, last = -1, top = 0, bottom = -1;
+    columns.Run(t.left, t.right, first, last);
+    rows.Run(t.top, t.bottom, top, bottom);
+    if (first > last || top > bottom)
+        return;
+    const Coord n = last - first + 1;
+    const auto bytes = static_cast<std::size_t>(n) * sizeof(CColor);
+    std::vector<Coord> table;
+    Indices row(rows, top);
+    if (across && ink.Plain()) {
+        const Rowing rowing = ColumnsOf(columns, first, last, table);
+        Coord previous = -1; // the source row of the target row above
+        for (Coord py = top; py <= bottom; ++py, row.Next()) {
+            const Coord k = row.Get();
+            CColor* out = t.Row(py) + first;
+            if (k == previous)
+                std::memcpy(static_cast<void*>(out), out - t.width, bytes);
+            else
+                CopyRow(out, part.At(0, k), n, rowing, table, copies);
+            previous = k;
+        }
+        return;
+    }
+    table.resize(static_cast<std::size_t>(n));
+    FillTable(columns, first, table);
+    Coord previous = -1; // as above, when it was copied plainly
+    for (Coord py = top; py <= bottom; ++py, row.Next()) {
+        const Coord k = row.Get();
+        CColor* out = t.Row(py) + first;
+        if (ink.Plain() && k == previous) {
+            std::memcpy(static_cast<void*>(out), out - t.width, bytes);
+            continue;
+        }
+        if (across)
+            for (Coord i = 0; i < n; ++i)
+                Put(out + i, part.At(0, k)[table[static_cast<std::size_t>(i)]].Packed(), ink);
+        else
+            for (Coord i = 0; i < n; ++i)
+                Put(out + i, part.At(k, table[static_cast<std::size_t>(i)])->Packed(), ink);
+        previous = ink.Plain() ? k : -1;
+    }
+}
+
+} // namespace sprite
