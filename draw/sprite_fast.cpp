@@ -212,23 +212,37 @@ inline std::uint32_t WordAt(const CColor* p)
     return w;
 }
 
+// n pixels from `from` leftwards, from the i-th on: four at a time, loaded
+// in order and stored reversed, which the compiler turns into one vector
+// load, a shuffle and one store.
+inline void Reverse(CColor* row, const CColor* from, Coord n, Coord i)
+{
+    for (; i + 4 <= n; i += 4) {
+        const CColor* at = from - i - 3;
+        const std::uint32_t w0 = WordAt(at), w1 = WordAt(at + 1), w2 = WordAt(at + 2),
+                            w3 = WordAt(at + 3);
+        draw::StoreWord(row + i, w3);
+        draw::StoreWord(row + i + 1, w2);
+        draw::StoreWord(row + i + 2, w1);
+        draw::StoreWord(row + i + 3, w0);
+    }
+    for (; i < n; ++i)
+        draw::StoreWord(row + i, WordAt(from - i));
+}
+
+// `rows` mirrored rows: target row r, `pitch` pixels below row 0 at `out`,
+// is n pixels read leftwards from from + r * step. One call for them all,
+// so that a row costs its copy and no more.
+void ReverseRows(CColor* out, Coord pitch, const CColor* from, Coord step, Coord rows, Coord n)
+{
+    for (Coord r = 0; r < rows; ++r, out += pitch, from += step)
+        Reverse(out, from, n, 0);
+}
+
 #if GLOWFIELD_SPRITE_AVX2
 // The same rows eight pixels a vector, for CPUs that have AVX2: each does
 // the first whole eights of its row and says how far it got.
 typedef std::uint32_t Eight __attribute__((vector_size(32)));
-
-// n pixels from `from` leftwards: one load, one permute, one store an eight.
-__attribute__((target("avx2"))) Coord ReverseEights(CColor* row, const CColor* from, Coord n)
-{
-    Coord i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Eight v;
-        std::memcpy(&v, static_cast<const void*>(from - i - 7), sizeof v);
-        v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-        std::memcpy(static_cast<void*>(row + i), &v, sizeof v);
-    }
-    return i;
-}
 
 // `whole` pixels from `from`, each twice: eight of them to two vectors.
 __attribute__((target("avx2"))) Coord DoubleEights(CColor* row, const CColor* from, Coord whole)
@@ -243,6 +257,33 @@ __attribute__((target("avx2"))) Coord DoubleEights(CColor* row, const CColor* fr
         std::memcpy(static_cast<void*>(row + 2 * k + 8), &high, sizeof high);
     }
     return k;
+}
+
+// One load, one permute and one store an eight.
+__attribute__((target("avx2"))) void ReverseRowsEights(CColor* out, Coord pitch, const CColor* from,
+                                                       Coord step, Coord rows, Coord n)
+{
+    for (Coord r = 0; r < rows; ++r, out += pitch, from += step) {
+        Coord i = 0;
+        // Two eights a pass, so that the loop's own count and branch do not
+        // set the pace.
+        for (; i + 16 <= n; i += 16) {
+            Eight a, b;
+            std::memcpy(&a, static_cast<const void*>(from - i - 7), sizeof a);
+            std::memcpy(&b, static_cast<const void*>(from - i - 15), sizeof b);
+            a = __builtin_shufflevector(a, a, 7, 6, 5, 4, 3, 2, 1, 0);
+            b = __builtin_shufflevector(b, b, 7, 6, 5, 4, 3, 2, 1, 0);
+            std::memcpy(static_cast<void*>(out + i), &a, sizeof a);
+            std::memcpy(static_cast<void*>(out + i + 8), &b, sizeof b);
+        }
+        for (; i + 8 <= n; i += 8) {
+            Eight v;
+            std::memcpy(&v, static_cast<const void*>(from - i - 7), sizeof v);
+            v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+            std::memcpy(static_cast<void*>(out + i), &v, sizeof v);
+        }
+        Reverse(out, from, n, i);
+    }
 }
 
 bool CpuHasAvx2()
@@ -264,28 +305,15 @@ void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
         std::memcpy(static_cast<void*>(row), src + r.start,
                     static_cast<std::size_t>(n) * sizeof(CColor));
         return;
-    case Rowing::kDescending: {
-        // Four at a time, loaded in order and stored reversed, which the
-        // compiler turns into one vector load, a shuffle and one store.
-        const CColor* from = src + r.start;
-        Coord i = 0;
+    case Rowing::kDescending:
 #if GLOWFIELD_SPRITE_AVX2
-        if (eights)
-            i = ReverseEights(row, from, n);
-#endif
-        for (; i + 4 <= n; i += 4) {
-            const CColor* at = from - i - 3;
-            const std::uint32_t w0 = WordAt(at), w1 = WordAt(at + 1), w2 = WordAt(at + 2),
-                                w3 = WordAt(at + 3);
-            draw::StoreWord(row + i, w3);
-            draw::StoreWord(row + i + 1, w2);
-            draw::StoreWord(row + i + 2, w1);
-            draw::StoreWord(row + i + 3, w0);
+        if (eights) {
+            ReverseRowsEights(row, 0, src + r.start, 0, 1, n);
+            return;
         }
-        for (; i < n; ++i)
-            draw::StoreWord(row + i, WordAt(from - i));
+#endif
+        Reverse(row, src + r.start, n, 0);
         return;
-    }
     case Rowing::kRepeated: {
         Coord i = 0;
         const std::uint32_t lead = WordAt(src + r.start);
@@ -373,10 +401,34 @@ void DrawQuarter(const Surface& t, const Sprite& sprite, Copies copies)
     const Coord n = last - first + 1;
     const auto bytes = static_cast<std::size_t>(n) * sizeof(CColor);
     std::vector<Coord> table;
-    Indices row(rows, top);
     if (across && ink.Plain()) {
         const Rowing rowing = ColumnsOf(columns, first, last, table);
+        // Unscaled rows are each the source row below (or above) the last:
+        // mirrored or not, they are copied in one pass.
+        const Coord kTop = rows.RuleIndex(top);
+        const Coord kBottom = rows.RuleIndex(bottom);
+        const bool unscaled = kBottom - kTop == bottom - top || kTop - kBottom == bottom - top;
+        if (unscaled && rowing.kind != Rowing::kRepeated && rowing.kind != Rowing::kAny) {
+            const Coord step = kBottom >= kTop ? part.stride : -part.stride;
+            CColor* out = t.Row(top) + first;
+            const CColor* from = part.At(rowing.start, kTop);
+            const Coord count = bottom - top + 1;
+            if (rowing.kind == Rowing::kAscending) {
+                for (Coord r = 0; r < count; ++r, out += t.width, from += step)
+                    std::memcpy(static_cast<void*>(out), from, bytes);
+                return;
+            }
+#if GLOWFIELD_SPRITE_AVX2
+            if (copies == Copies::kAvx2) {
+                ReverseRowsEights(out, t.width, from, step, count, n);
+                return;
+            }
+#endif
+            ReverseRows(out, t.width, from, step, count, n);
+            return;
+        }
         Coord previous = -1; // the source row of the target row above
+        Indices row(rows, top);
         for (Coord py = top; py <= bottom; ++py, row.Next()) {
             const Coord k = row.Get();
             CColor* out = t.Row(py) + first;
@@ -391,6 +443,7 @@ void DrawQuarter(const Surface& t, const Sprite& sprite, Copies copies)
     table.resize(static_cast<std::size_t>(n));
     FillTable(columns, first, table);
     Coord previous = -1; // as above, when it was copied plainly
+    Indices row(rows, top);
     for (Coord py = top; py <= bottom; ++py, row.Next()) {
         const Coord k = row.Get();
         CColor* out = t.Row(py) + first;
