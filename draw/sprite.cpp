@@ -61,13 +61,20 @@ void DrawPlain(const Surface& t, const Sprite& sprite)
         Estimate(m.Qy(0, py), -p.s, 0, p.h, first, last);
         Settle(first, last, t.left, t.right, inside);
         CColor* row = t.Row(py);
+        // Map's Qx and Qy, with what holds along the row in locals: a pixel
+        // store could alias the placement, and would have it reloaded.
+        const double c = p.c, s = p.s, w = p.w, h = p.h;
+        const double ax = m.Ax(py), ay = m.Ay(py);
+        const Coord x = p.x, sw = part.sw, sh = part.sh;
+        const bool flipX = p.flipX, flipY = p.flipY;
         for (Coord px = first; px <= last; ++px) {
-            Coord i = Index(m.Qx(px, py), part.sw, p.w);
-            Coord j = Index(m.Qy(px, py), part.sh, p.h);
-            if (p.flipX)
-                i = part.sw - 1 - i;
-            if (p.flipY)
-                j = part.sh - 1 - j;
+            const double d = static_cast<double>(px - x) + 0.5;
+            Coord i = Index(c * d + ax, sw, w);
+            Coord j = Index(-s * d + ay, sh, h);
+            if (flipX)
+                i = sw - 1 - i;
+            if (flipY)
+                j = sh - 1 - j;
             Put(row + px, part.At(i, j)->Packed(), ink);
         }
     }
