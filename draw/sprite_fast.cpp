@@ -15,6 +15,7 @@
 
 #include "draw/sprite_paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -54,14 +55,33 @@ struct Line {
         const Coord k = Index(Q(u), count, size);
         return flip ? count - 1 - k : k;
     }
-    // The coordinates inside, within [low, high): [first, last].
+    // The coordinates inside, within [low, high): [first, last]. On an
+    // exact line 0 <= 2q(u) < 2 size solved in integers, else settled by the
+    // rule.
     void Run(Coord low, Coord high, Coord& first, Coord& last) const
     {
+        if (Exact()) {
+            const auto k2 = static_cast<Coord>(2 * a);
+            const auto size2 = static_cast<Coord>(2 * size);
+            // 2q(u) = sign (2 (u - corner) + 1) + k2.
+            if (sign > 0) {
+                first = corner + CeilHalf(-1 - k2);
+                last = corner + FloorHalf(size2 - 2 - k2);
+            } else {
+                first = corner + CeilHalf(k2 - size2);
+                last = corner + FloorHalf(k2 - 1);
+            }
+            first = std::max(first, low);
+            last = std::min(last, high - 1);
+            return;
+        }
         first = low;
         last = high - 1;
         Estimate(Q(0), sign, 0, size, first, last);
         Settle(first, last, low, high, [this](Coord u) { return Inside(u); });
     }
+    static Coord FloorHalf(Coord v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+    static Coord CeilHalf(Coord v) { return -FloorHalf(-v); }
     // Whether q(u) and the rule's q * count / size are exact for every u of a
     // target: a on the half-pixel grid within 2^40, so 2 q(u) is an integer
     // below 2^42, and a whole size with count * size below 2^52, so that the
