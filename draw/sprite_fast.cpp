@@ -250,21 +250,12 @@ inline void Reverse(CColor* row, const CColor* from, Coord n, Coord i)
         draw::StoreWord(row + i, WordAt(from - i));
 }
 
-// `rows` mirrored rows: target row r, `pitch` pixels below row 0 at `out`,
-// is n pixels read leftwards from from + r * step. One call for them all,
-// so that a row costs its copy and no more.
-void ReverseRows(CColor* out, Coord pitch, const CColor* from, Coord step, Coord rows, Coord n)
-{
-    for (Coord r = 0; r < rows; ++r, out += pitch, from += step)
-        Reverse(out, from, n, 0);
-}
-
 #if GLOWFIELD_SPRITE_AVX2
-// The same rows eight pixels a vector, for CPUs that have AVX2: each does
-// the first whole eights of its row and says how far it got.
+// The same copies eight pixels a vector, for CPUs that have AVX2.
 typedef std::uint32_t Eight __attribute__((vector_size(32)));
 
-// `whole` pixels from `from`, each twice: eight of them to two vectors.
+// The first whole eights of `whole` pixels from `from`, each twice, two
+// vectors from one; says how many it did.
 __attribute__((target("avx2"))) Coord DoubleEights(CColor* row, const CColor* from, Coord whole)
 {
     Coord k = 0;
@@ -279,7 +270,7 @@ __attribute__((target("avx2"))) Coord DoubleEights(CColor* row, const CColor* fr
     return k;
 }
 
-// One load, one permute and one store an eight.
+// ReverseRows below, one load, one permute and one store an eight.
 __attribute__((target("avx2"))) void ReverseRowsEights(CColor* out, Coord pitch, const CColor* from,
                                                        Coord step, Coord rows, Coord n)
 {
@@ -314,6 +305,23 @@ bool CpuHasAvx2()
 }
 #endif
 
+// `rows` mirrored rows: target row r, `pitch` pixels below row 0 at `out`,
+// is n pixels read leftwards from from + r * step. One call for them all,
+// so that a row costs its copy and no more.
+void ReverseRows(CColor* out, Coord pitch, const CColor* from, Coord step, Coord rows, Coord n,
+                 Copies copies)
+{
+#if GLOWFIELD_SPRITE_AVX2
+    if (copies == Copies::kAvx2) {
+        ReverseRowsEights(out, pitch, from, step, rows, n);
+        return;
+    }
+#endif
+    (void)copies;
+    for (Coord r = 0; r < rows; ++r, out += pitch, from += step)
+        Reverse(out, from, n, 0);
+}
+
 // A row of n plain copies from `src`, the source row, as `r` says (`index`
 // holds the indices of a row of any other kind).
 void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
@@ -326,13 +334,7 @@ void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
                     static_cast<std::size_t>(n) * sizeof(CColor));
         return;
     case Rowing::kDescending:
-#if GLOWFIELD_SPRITE_AVX2
-        if (eights) {
-            ReverseRowsEights(row, 0, src + r.start, 0, 1, n);
-            return;
-        }
-#endif
-        Reverse(row, src + r.start, n, 0);
+        ReverseRows(row, 0, src + r.start, 0, 1, n, copies);
         return;
     case Rowing::kRepeated: {
         Coord i = 0;
@@ -438,13 +440,7 @@ void DrawQuarter(const Surface& t, const Sprite& sprite, Copies copies)
                     std::memcpy(static_cast<void*>(out), from, bytes);
                 return;
             }
-#if GLOWFIELD_SPRITE_AVX2
-            if (copies == Copies::kAvx2) {
-                ReverseRowsEights(out, t.width, from, step, count, n);
-                return;
-            }
-#endif
-            ReverseRows(out, t.width, from, step, count, n);
+            ReverseRows(out, t.width, from, step, count, n, copies);
             return;
         }
         Coord previous = -1; // the source row of the target row above
