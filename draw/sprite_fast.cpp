@@ -14,6 +14,7 @@
 // and the kind of a row is told from its two ends.
 
 #include "draw/sprite_paths.h"
+#include "draw/vector_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,20 +233,29 @@ inline std::uint32_t WordAt(const CColor* p)
     return w;
 }
 
-// n pixels from `from` leftwards, from the i-th on: four at a time, loaded
-// in order and stored reversed, which the compiler turns into one vector
-// load, a shuffle and one store.
+#if GLOWFIELD_VECTOR_WORDS
+namespace vec = draw::vec;
+
+// Four pixels in reverse order.
+inline vec::Words Reversed(vec::Words v)
+{
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+#endif
+
+// n pixels from `from` leftwards, from the i-th on: four at a time in
+// vectors, loaded in order and stored reversed (one load, one shuffle and
+// one store each, four to a pass so that the loop's own count and branch do
+// not set the pace), then one by one.
 inline void Reverse(CColor* row, const CColor* from, Coord n, Coord i)
 {
-    for (; i + 4 <= n; i += 4) {
-        const CColor* at = from - i - 3;
-        const std::uint32_t w0 = WordAt(at), w1 = WordAt(at + 1), w2 = WordAt(at + 2),
-                            w3 = WordAt(at + 3);
-        draw::StoreWord(row + i, w3);
-        draw::StoreWord(row + i + 1, w2);
-        draw::StoreWord(row + i + 2, w1);
-        draw::StoreWord(row + i + 3, w0);
-    }
+#if GLOWFIELD_VECTOR_WORDS
+    for (; i + 16 <= n; i += 16)
+        for (Coord k = 0; k < 16; k += 4)
+            vec::Store(row + i + k, Reversed(vec::Load(from - i - k - 3)));
+    for (; i + 4 <= n; i += 4)
+        vec::Store(row + i, Reversed(vec::Load(from - i - 3)));
+#endif
     for (; i < n; ++i)
         draw::StoreWord(row + i, WordAt(from - i));
 }
@@ -286,12 +296,6 @@ __attribute__((target("avx2"))) void ReverseRowsEights(CColor* out, Coord pitch,
             b = __builtin_shufflevector(b, b, 7, 6, 5, 4, 3, 2, 1, 0);
             std::memcpy(static_cast<void*>(out + i), &a, sizeof a);
             std::memcpy(static_cast<void*>(out + i + 8), &b, sizeof b);
-        }
-        for (; i + 8 <= n; i += 8) {
-            Eight v;
-            std::memcpy(&v, static_cast<const void*>(from - i - 7), sizeof v);
-            v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-            std::memcpy(static_cast<void*>(out + i), &v, sizeof v);
         }
         Reverse(out, from, n, i);
     }
@@ -344,8 +348,6 @@ void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
         const CColor* from = src + r.start + 1;
         const Coord whole = (n - i) / r.repeat;
         if (r.repeat == 2) {
-            // Four source pixels to eight at a time: the compiler makes the
-            // loads one vector load and the doubling two unpacks.
             Coord k = 0;
 #if GLOWFIELD_SPRITE_AVX2
             if (eights) {
@@ -353,12 +355,15 @@ void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
                 i += 2 * k;
             }
 #endif
+#if GLOWFIELD_VECTOR_WORDS
+            // Four source pixels to eight at a time: one vector load and
+            // two shuffles.
             for (; k + 4 <= whole; k += 4, i += 8) {
-                const std::uint32_t w0 = WordAt(from + k), w1 = WordAt(from + k + 1),
-                                    w2 = WordAt(from + k + 2), w3 = WordAt(from + k + 3);
-                const std::uint32_t eight[8] = {w0, w0, w1, w1, w2, w2, w3, w3};
-                std::memcpy(static_cast<void*>(row + i), eight, sizeof eight);
+                const vec::Words v = vec::Load(from + k);
+                vec::Store(row + i, __builtin_shufflevector(v, v, 0, 0, 1, 1));
+                vec::Store(row + i + 4, __builtin_shufflevector(v, v, 2, 2, 3, 3));
             }
+#endif
             for (; k < whole; ++k, i += 2) {
                 const std::uint32_t w = WordAt(from + k);
                 draw::StoreWord(row + i, w);
