@@ -71,7 +71,7 @@ void DrawQuarter(const Surface& t, const Sprite& sprite, Copies copies);
 
 // q for the centre of target pixel (px, py): q = P + R(-angle) (D - P) - corner,
 // taken from the corner, d = D - corner, as q = R(-angle) d + k with the
-// pivot's part k = (I - R(-angle)) P - corner found once. So the numbers stay
+// pivot's part k = (I - R(-angle)) (P - corner) found once. So the numbers stay
 // the size of the sprite and the target however far off the pivot is, and a
 // quarter turn, whose R is 0 and +-1, computes d and R d exactly.
 struct Map {
