@@ -331,7 +331,6 @@ void ReverseRows(CColor* out, Coord pitch, const CColor* from, Coord step, Coord
 void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
              const std::vector<Coord>& index, Copies copies)
 {
-    const bool eights = GLOWFIELD_SPRITE_AVX2 && copies == Copies::kAvx2;
     switch (r.kind) {
     case Rowing::kAscending:
         std::memcpy(static_cast<void*>(row), src + r.start,
@@ -350,7 +349,7 @@ void CopyRow(CColor* row, const CColor* src, Coord n, const Rowing& r,
         if (r.repeat == 2) {
             Coord k = 0;
 #if GLOWFIELD_SPRITE_AVX2
-            if (eights) {
+            if (copies == Copies::kAvx2) {
                 k = DoubleEights(row + i, from, whole);
                 i += 2 * k;
             }
