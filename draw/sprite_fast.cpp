@@ -111,85 +111,62 @@ public:
     {
         if (!exact_)
             return;
-        size2_ = 2 * static_cast<Coord>(line.size);
+        Walk& w = walk_;
+        w.size2 = 2 * static_cast<Coord>(line.size);
         // u is inside: 0 <= 2q < 2 size, and the product below 2^53.
         const Coord n = static_cast<Coord>(2 * line.Q(u)) * line.count;
-        quotient_ = n / size2_;
-        rest_ = n % size2_;
+        w.quotient = n / w.size2;
+        w.rest = n % w.size2;
         const Coord step = (line.sign > 0 ? 2 : -2) * line.count;
-        stepQuotient_ = step / size2_;
-        stepRest_ = step % size2_;
-        if (stepRest_ < 0) {
-            stepRest_ += size2_;
-            --stepQuotient_;
+        w.stepQuotient = step / w.size2;
+        w.stepRest = step % w.size2;
+        if (w.stepRest < 0) {
+            w.stepRest += w.size2;
+            --w.stepQuotient;
         }
     }
     Coord Get() const
     {
         if (!exact_)
             return line_.RuleIndex(u_);
-        return line_.flip ? line_.count - 1 - quotient_ : quotient_;
+        return line_.flip ? line_.count - 1 - walk_.quotient : walk_.quotient;
     }
     void Next()
     {
         ++u_;
-        quotient_ += stepQuotient_;
-        rest_ += stepRest_;
-        if (rest_ >= size2_) {
-            rest_ -= size2_;
-            ++quotient_;
-        }
+        if (exact_)
+            walk_.Step();
     }
 
 private:
+    struct Walk {
+        Coord size2, quotient, rest, stepQuotient, stepRest;
+        void Step()
+        {
+            quotient += stepQuotient;
+            rest += stepRest;
+            if (rest >= size2) {
+                rest -= size2;
+                ++quotient;
+            }
+        }
+    };
     const Line& line_;
     Coord u_;
     bool exact_;
-    Coord size2_ = 1, quotient_ = 0, rest_ = 0, stepQuotient_ = 0, stepRest_ = 0;
+    Walk walk_{};
 };
 
 // How a row of source indices reads its source row: in order (one
 // memcpy), in reverse (a mirrored copy), each pixel repeated `repeat` times
-// in order (an integer scale), or any other way (one index at a time).
+// in order (an integer scale), or any other way (one index at a time, from
+// the table of them).
 struct Rowing {
     enum Kind { kAscending, kDescending, kRepeated, kAny } kind;
-    Coord start;  // the first index
-    Coord repeat; // repeated: how many times each index stands
-    Coord lead;   // repeated: how many times the first one does (the run may start inside it)
+    Coord start;    // the first index
+    Coord repeat{}; // repeated: how many times each index stands
+    Coord lead{};   // repeated: how many times the first one does (the run may start inside it)
 };
-
-// The kind of a row of indices, from the table of them.
-Rowing RowingOf(const std::vector<Coord>& index)
-{
-    const auto n = static_cast<Coord>(index.size());
-    const Coord start = index.front();
-    if (index.back() - start == n - 1)
-        return {Rowing::kAscending, start, 1, 0};
-    if (start - index.back() == n - 1)
-        return {Rowing::kDescending, start, 1, 0};
-    // Runs of one length, ascending by one, but for the first and last.
-    Coord lead = 1;
-    while (lead < n && index[static_cast<std::size_t>(lead)] == start)
-        ++lead;
-    if (lead == n || index[static_cast<std::size_t>(lead)] != start + 1)
-        return {Rowing::kAny, start, 0, 0};
-    Coord repeat = 1;
-    while (lead + repeat < n &&
-           index[static_cast<std::size_t>(lead + repeat)] == index[static_cast<std::size_t>(lead)])
-        ++repeat;
-    Coord want = index[static_cast<std::size_t>(lead)];
-    for (Coord i = lead, run = 0; i < n; ++i) {
-        if (index[static_cast<std::size_t>(i)] != want)
-            return {Rowing::kAny, start, 0, 0};
-        if (++run == repeat) {
-            run = 0;
-            ++want;
-        }
-    }
-    if (lead > repeat)
-        return {Rowing::kAny, start, 0, 0};
-    return {Rowing::kRepeated, start, repeat, lead};
-}
 
 void FillTable(const Line& line, Coord first, std::vector<Coord>& table)
 {
@@ -204,16 +181,16 @@ void FillTable(const Line& line, Coord first, std::vector<Coord>& table)
 // monotonic in the column, so two ends n - 1 apart are every index between
 // in order; on an exact line whose size is a whole multiple r of its count,
 // each index stands for exactly r columns (r coordinates of 2q's parity in
-// [2 r i, 2 r (i + 1))). Any other row is told from the table of it.
+// [2 r i, 2 r (i + 1))). Any other row reads the table of its indices.
 Rowing ColumnsOf(const Line& line, Coord first, Coord last, std::vector<Coord>& table)
 {
     const Coord n = last - first + 1;
     const Coord start = line.RuleIndex(first);
     const Coord end = line.RuleIndex(last);
     if (end - start == n - 1)
-        return {Rowing::kAscending, start, 1, 0};
+        return {Rowing::kAscending, start};
     if (start - end == n - 1)
-        return {Rowing::kDescending, start, 1, 0};
+        return {Rowing::kDescending, start};
     const auto size = static_cast<Coord>(line.size);
     if (line.Exact() && line.Forward() && size % line.count == 0) {
         Coord lead = 0;
@@ -223,7 +200,7 @@ Rowing ColumnsOf(const Line& line, Coord first, Coord last, std::vector<Coord>& 
     }
     table.resize(static_cast<std::size_t>(n));
     FillTable(line, first, table);
-    return RowingOf(table);
+    return {Rowing::kAny, start};
 }
 
 inline std::uint32_t WordAt(const CColor* p)
