@@ -257,6 +257,13 @@ __attribute__((target("avx2"))) Coord DoubleEights(CColor* row, const CColor* fr
     return k;
 }
 
+// The pixels left after the eights, out of line: inlined, the compiler at
+// -O3 unrolled them into the row loop and made that loop slower.
+__attribute__((noinline)) void ReverseTail(CColor* row, const CColor* from, Coord n, Coord i)
+{
+    Reverse(row, from, n, i);
+}
+
 // ReverseRows below, one load, one permute and one store an eight.
 __attribute__((target("avx2"))) void ReverseRowsEights(CColor* out, Coord pitch, const CColor* from,
                                                        Coord step, Coord rows, Coord n)
@@ -274,7 +281,8 @@ __attribute__((target("avx2"))) void ReverseRowsEights(CColor* out, Coord pitch,
             std::memcpy(static_cast<void*>(out + i), &a, sizeof a);
             std::memcpy(static_cast<void*>(out + i + 8), &b, sizeof b);
         }
-        Reverse(out, from, n, i);
+        if (i != n)
+            ReverseTail(out, from, n, i);
     }
 }
 
