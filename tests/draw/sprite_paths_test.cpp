@@ -63,8 +63,9 @@ TEST(SpritePaths, QuarterTurnsDrawThePlainRulesPixels)
     const std::vector<Size> sizes = {{"as is", 1, -1, -1},        {"scale 2", 2, -1, -1},
                                      {"scale 3", 3, -1, -1},      {"scale 0.5", 0.5f, -1, -1},
                                      {"scale 1.5", 1.5f, -1, -1}, {"13 x 9", 1, 13, 9},
-                                     {"22 x 7", 1, 22, 7},        {"4 x 20", 1, 4, 20}};
-    // On a pixel corner, on a centre, a quarter off both, and far off.
+                                     {"22 x 7", 1, 22, 7},        {"4 x 20", 1, 4, 20},
+                                     {"11 x 14", 1, 11, 14},      {"11 x 10", 1, 11, 10}};
+    // On a pixel corner, on a centre, a quarter off both, and a corner and a centre.
     const std::vector<Pivot> pivots = {{0, 0}, {5.5f, 3.5f}, {2.25f, -1.75f}, {3, 4.5f}};
     const std::vector<Part> parts = {{0, 0, -1, -1}, {2, 1, 6, 5}, {9, 0, 5, 3}};
     const std::vector<Place> places = {{10, 8}, {-6, -4}, {38, 30}, {20, 2}};
@@ -127,8 +128,9 @@ TEST(SpritePaths, QuarterTurnsDrawThePlainRulesPixels)
 }
 
 // Rows wider than a vector's few pixels and of every length around their
-// multiples, mirrored and doubled, each kind of row copy against the plain
-// way: the vector passes and the pixels left after them.
+// multiples, mirrored and doubled (and mirrored with the rows doubled, so
+// that each row is copied on its own), each kind of row copy against the
+// plain way: the vector passes and the pixels left after them.
 TEST(SpritePaths, RowCopiesOfEveryLength)
 {
     const CImage image = Random(70, 3, 23);
@@ -136,11 +138,15 @@ TEST(SpritePaths, RowCopiesOfEveryLength)
     if (sprite::CopiesSupported(sprite::Copies::kAvx2))
         copies.push_back(sprite::Copies::kAvx2);
     for (std::int32_t width = 1; width <= 70; ++width)
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < 5; ++kind) {
             CSpriteStyle st;
             st.sw = width;
-            st.flipX = kind == 1 || kind == 3;
-            st.scale = kind >= 2 ? 2.0f : 1.0f;
+            st.flipX = kind == 1 || kind >= 3;
+            st.scale = kind == 2 || kind == 3 ? 2.0f : 1.0f;
+            if (kind == 4) {
+                st.width = width;
+                st.height = 6;
+            }
             // Some start a column left of the target, so a doubled row starts inside a pixel.
             const std::int32_t x = width % 3 == 0 ? -1 : 1;
             sprite::Sprite s;
