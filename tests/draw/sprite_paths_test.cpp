@@ -5,6 +5,7 @@
 
 #include "draw/sprite_paths.h"
 #include "draw/surface.h"
+#include "tests/kit/cpu.h"
 #include <glowfield/image.h>
 #include <glowfield/sprite.h>
 
@@ -161,6 +162,22 @@ TEST(SpritePaths, RowCopiesOfEveryLength)
                     << "width " << width << ", kind " << kind << ", copies " << static_cast<int>(c);
             }
         }
+}
+
+// The AVX2 copies are built for x86-64 with GCC or Clang, Windows left out,
+// and DrawSprite takes them exactly where the CPU runs them.
+TEST(SpritePaths, TheWidestCopiesTheCpuRuns)
+{
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+    const bool built = true;
+#else
+    const bool built = false;
+#endif
+    EXPECT_TRUE(sprite::CopiesSupported(sprite::Copies::kBaseline));
+    EXPECT_EQ(built && testsupport::CpuRunsAvx2(), sprite::CopiesSupported(sprite::Copies::kAvx2));
+    EXPECT_EQ(sprite::CopiesSupported(sprite::Copies::kAvx2) ? sprite::Copies::kAvx2
+                                                             : sprite::Copies::kBaseline,
+              sprite::BestCopies());
 }
 
 } // namespace
