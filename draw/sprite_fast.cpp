@@ -11,7 +11,7 @@
 // pixel centres fall on the half-pixel grid of the sprite and its size is
 // whole (the usual pivots and sizes), where those doubles are exact: then
 // they are walked in integers, one coordinate to the next without dividing,
-// and the kind of a row is told from its two ends.
+// and the kind of a row is told from its two ends or its whole scale.
 
 #include "draw/sprite_paths.h"
 #include "draw/vector_words.h"
