@@ -92,8 +92,8 @@ struct Line {
     {
         constexpr double kGrid = 0x1p40;
         constexpr double kProduct = 0x1p52;
-        if (!(std::fabs(a) <= kGrid && size < kProduct &&
-              static_cast<double>(count) * size < kProduct))
+        // (count is 1 or more, so the product's bound holds the size below 2^52.)
+        if (!(std::fabs(a) <= kGrid && static_cast<double>(count) * size < kProduct))
             return false;
         return static_cast<double>(static_cast<Coord>(2 * a)) == 2 * a &&
                static_cast<double>(static_cast<Coord>(size)) == size;
@@ -104,7 +104,8 @@ struct Line {
 // The source index of each coordinate of a line from u on, one after the
 // other. Where the line is exact they are walked as a line's steps are:
 // 2q count = quotient * 2 size + rest, the quotient the index, each step
-// adding the same to both; elsewhere each is the rule's own.
+// adding the same to both (see below for a line along which 2q falls);
+// elsewhere each is the rule's own.
 class Indices {
 public:
     Indices(const Line& line, Coord u) : line_(line), u_(u), exact_(line.Exact())
@@ -115,21 +116,20 @@ public:
         w.size2 = 2 * static_cast<Coord>(line.size);
         // u is inside: 0 <= 2q < 2 size, and the product below 2^53.
         const Coord n = static_cast<Coord>(2 * line.Q(u)) * line.count;
-        w.quotient = n / w.size2;
-        w.rest = n % w.size2;
-        const Coord step = (line.sign > 0 ? 2 : -2) * line.count;
-        w.stepQuotient = step / w.size2;
-        w.stepRest = step % w.size2;
-        if (w.stepRest < 0) {
-            w.stepRest += w.size2;
-            --w.stepQuotient;
-        }
+        // Where 2q falls along u, walked from the far end instead, so every
+        // step is upward: floor(n / 2 size) = count - 1 - floor(m / 2 size)
+        // for m = 2 size count - 1 - n.
+        const Coord grows = line.sign > 0 ? n : w.size2 * line.count - 1 - n;
+        w.quotient = grows / w.size2;
+        w.rest = grows % w.size2;
+        w.stepQuotient = 2 * line.count / w.size2;
+        w.stepRest = 2 * line.count % w.size2;
     }
     Coord Get() const
     {
         if (!exact_)
             return line_.RuleIndex(u_);
-        return line_.flip ? line_.count - 1 - walk_.quotient : walk_.quotient;
+        return line_.Forward() ? walk_.quotient : line_.count - 1 - walk_.quotient;
     }
     void Next()
     {
