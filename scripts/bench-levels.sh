@@ -28,7 +28,7 @@ work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 
 raster='FillRect/600x600/whole|FillRect/1920x1080/whole|FillRect/600x600/500x500|FillRect/600x600/16x16|DrawRect/600x600/whole|DrawLine/600x600/horizontal|DrawLine/600x600/vertical'
-draw='FillCircle/r100|FillCircle/r16|FillTriangle/10000px|FillTriangle/small 10px|DrawImage/256x256|DrawImageAlpha/256x256|DrawImage/sprite 32x32 of sheet'
+draw='FillCircle/r100|FillCircle/r16|FillTriangle/10000px|FillTriangle/small 10px|DrawImage/256x256|DrawImageAlpha/256x256|DrawImage/sprite 32x32 of sheet|DrawSprite/64x64 turned 0.3|DrawSprite/64x64 mirrored|DrawSprite/64x64 scaled 2'
 
 # Builds the two benchmarks at one level and runs them: the medians go to
 # $work/<level>.csv as "name,ns".

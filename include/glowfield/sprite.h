@@ -56,6 +56,8 @@ struct CSpriteStyle {
 // repeats each pixel exactly scale x scale times, and an angle of 0 draws
 // what DrawImage (or DrawImageAlpha) draws. A turned sprite's edges follow
 // the same rule: no pixel is drawn twice and none is blended with another.
+// The rule is worked out in doubles from the sprite's corner, so however
+// far off the pivot lies, a sprite without a turn draws as about (0, 0).
 //
 // Clipped to the target; the cost is bounded by the part of the target the
 // sprite covers, whatever its size or position (a sprite scaled to 2^31

@@ -5,6 +5,7 @@
 
 #include "app/shade.h"
 #include "app/shade_fast.h"
+#include "tests/kit/cpu.h"
 #include "tests/kit/exact.h"
 #include "tests/kit/guarded.h"
 #include <glowfield/screen.h>
@@ -22,13 +23,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define GLOWFIELD_TEST_AVX2 1
-#include <cpuid.h>
-#else
-#define GLOWFIELD_TEST_AVX2 0
-#endif
 
 namespace {
 
@@ -83,7 +77,7 @@ const FrameCase kFrames[] = {
     {1920, 1080, 960.0f, 540.0f},
 };
 
-bool CpuRunsAvx2();
+using testsupport::CpuRunsAvx2;
 
 // Runs one path on the case and compares it with the plain loop.
 void ExpectSameFrame(const FrameCase& c, const char* what, void (*shade)(const CVector2&))
@@ -114,31 +108,6 @@ TEST(ShadePaths, Avx2MatchesThePlainLoop)
     for (const FrameCase& c : kFrames)
         ExpectSameFrame(
             c, "avx2", [](const CVector2& centre) { ShadeDistanceWith(ShadePath::kAvx2, centre); });
-}
-
-// Whether this CPU runs AVX2 and the OS saves its registers, asked of the CPU
-// itself: CPUID leaf 7 for AVX2, leaf 1 for OSXSAVE and AVX, and XCR0 for the
-// SSE and AVX state.
-bool CpuRunsAvx2()
-{
-#if GLOWFIELD_TEST_AVX2
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d))
-        return false;
-    const bool osxsave = (c & (1u << 27)) != 0;
-    const bool avx = (c & (1u << 28)) != 0;
-    if (!osxsave || !avx)
-        return false;
-    unsigned xcr0 = 0, high = 0;
-    __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
-    if ((xcr0 & 6u) != 6u)
-        return false;
-    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
-        return false;
-    return (b & (1u << 5)) != 0;
-#else
-    return false;
-#endif
 }
 
 TEST(ShadePaths, ShadeDistanceTakesTheWidestPathAndMatches)

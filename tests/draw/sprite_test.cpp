@@ -181,6 +181,9 @@ TEST(Sprite, TransformsAgainstLiteralPictures)
 }
 
 // The header's rule read literally, pixel by pixel over the whole target.
+// Q - corner = P + R(-angle) (D - P) - corner is taken from the corner, as
+// R(-angle) (D - corner) + (I - R(-angle)) (P - corner), so that a pivot far
+// off costs no precision where the turn leaves it out.
 CImage ByTheRule(const CImage& target, std::int32_t x, std::int32_t y, const CImage& image,
                  const CSpriteStyle& st)
 {
@@ -189,14 +192,23 @@ CImage ByTheRule(const CImage& target, std::int32_t x, std::int32_t y, const CIm
     const double sh = st.sh < 0 ? image.Height() - st.sy : st.sh;
     const double w = st.width >= 0 ? st.width : sw * double{st.scale};
     const double h = st.height >= 0 ? st.height : sh * double{st.scale};
-    const double c = std::cos(double{st.angle});
-    const double s = std::sin(double{st.angle});
+    double c = std::cos(double{st.angle});
+    double s = std::sin(double{st.angle});
+    const double turns = st.angle / std::acos(0.0);
+    if (std::fabs(turns - std::round(turns)) <= 1e-6) {
+        const auto quarter = static_cast<long long>(std::round(turns)) % 4;
+        c = quarter == 0 ? 1 : (quarter == 2 || quarter == -2 ? -1 : 0);
+        s = quarter == 1 || quarter == -3 ? 1 : (quarter == 3 || quarter == -1 ? -1 : 0);
+    }
+    const double px0 = st.pivotX, py0 = st.pivotY;
+    const double kx = (1 - c) * px0 - s * py0;
+    const double ky = s * px0 + (1 - c) * py0;
     for (std::int32_t py = 0; py < out.Height(); ++py)
         for (std::int32_t px = 0; px < out.Width(); ++px) {
-            const double dx = px + (0.5 - x - double{st.pivotX});
-            const double dy = py + (0.5 - y - double{st.pivotY});
-            const double qx = double{st.pivotX} + c * dx + s * dy;
-            const double qy = double{st.pivotY} - s * dx + c * dy;
+            const double dx = static_cast<double>(std::int64_t{px} - x) + 0.5;
+            const double dy = static_cast<double>(std::int64_t{py} - y) + 0.5;
+            const double qx = c * dx + s * dy + kx;
+            const double qy = -s * dx + c * dy + ky;
             if (!(qx >= 0 && qx < w && qy >= 0 && qy < h))
                 continue;
             auto i = static_cast<std::int32_t>(std::floor(qx * sw / w));
@@ -242,6 +254,62 @@ TEST(Sprite, TurnedSpritesFollowTheRulePixelByPixel)
         DrawSprite(target, x, y, image, st);
         EXPECT_EQ("", Differences(ByTheRule(back, x, y, image, st), target))
             << "round " << round << " angle " << st.angle;
+    }
+}
+
+// Unturned (an angle of 0, or within the header's 1e-6 quarter turns of a
+// whole turn), the pivot leaves the picture as it is, however far off it
+// lies: each case drawn about pivots near 1e16 and beyond is the same drawn
+// about (0, 0), and both are the rule's.
+TEST(Sprite, FarPivotsOfAnUnturnedSpriteChangeNothing)
+{
+    const CImage image = Random(7, 5, 13);
+    struct Case {
+        const char* name;
+        std::int32_t x, y;
+        CSpriteStyle style;
+    };
+    std::vector<Case> cases(6);
+    cases[0] = {"plain", 3, 2, Style()};
+    cases[1] = {"mirrored", -2, 4, Style()};
+    cases[1].style.flipX = true;
+    cases[2] = {"scaled 2, flipped", 5, -3, Style()};
+    cases[2].style.scale = 2;
+    cases[2].style.flipY = true;
+    cases[3] = {"part, stretched", 1, 1, Style()};
+    cases[3].style.sx = 1;
+    cases[3].style.sw = 4;
+    cases[3].style.width = 11;
+    cases[3].style.height = 9;
+    cases[4] = {"blended, tinted", 0, 0, Style()};
+    cases[4].style.blend = true;
+    cases[4].style.tint = CColor(200, 100, 255, 180);
+    cases[5] = {"scaled 1.5, both flips", 2, 3, Style()};
+    cases[5].style.scale = 1.5f;
+    cases[5].style.flipX = cases[5].style.flipY = true;
+    const CImage back = Random(19, 15, 14);
+    for (const Case& c : cases) {
+        CImage want = back;
+        DrawSprite(want, c.x, c.y, image, c.style);
+        // ByTheRule places pixels; it neither tints nor blends.
+        if (!c.style.blend) {
+            ASSERT_EQ("", Differences(ByTheRule(back, c.x, c.y, image, c.style), want)) << c.name;
+        }
+        for (const auto& [pivotX, pivotY] : {std::pair<float, float>{1.0e16f, 1.0e16f},
+                                             {-3.0e16f, 5.0e15f},
+                                             {9.0e15f + 0.5f, -1.0e16f},
+                                             {1.0e30f, -1.0e30f},
+                                             {3.0e38f, 3.0e38f}})
+            for (float angle : {0.0f, 4 * kQuarter, 1.0e-7f, -8 * kQuarter}) {
+                CSpriteStyle st = c.style;
+                st.pivotX = pivotX;
+                st.pivotY = pivotY;
+                st.angle = angle;
+                CImage got = back;
+                DrawSprite(got, c.x, c.y, image, st);
+                EXPECT_EQ("", Differences(want, got))
+                    << c.name << ", pivot " << pivotX << ", " << pivotY << ", angle " << angle;
+            }
     }
 }
 
