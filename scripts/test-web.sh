@@ -79,8 +79,9 @@ log "pages built from the zip's sdk in $(elapsed "$t")"
 
 # --- the in-process tests in the browser ----------------------------------------------
 # Their SDL2 is the one that scripts/build.sh web put in the cache. One
-# browser serves every run, each in a fresh context of its own: a browser a
-# case would cost about a second of CPU each.
+# browser serves every run, each in a fresh page of its own that the server
+# beside it opens: a browser a case would cost about a second of CPU each,
+# and a DevTools client a case a few tenths of a second.
 t=$(date +%s)
 unset EM_CACHE
 if tally_step cmake --preset web-tests >/dev/null && tally_step cmake --build --preset web-tests; then
