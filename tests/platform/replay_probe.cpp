@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -83,13 +84,14 @@ private:
 };
 
 // What the pads do before the Update of frame n.
-void Drive(long n, Pad*& first, Pad*& second, Pad*& third)
+void Drive(long n, std::unique_ptr<Pad>& first, std::unique_ptr<Pad>& second,
+           std::unique_ptr<Pad>& third)
 {
     switch (n) {
     case -1:
         // Before the game asks: found held, not pressed, when it does.
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-        first = new Pad;
+        first = std::make_unique<Pad>();
         first->Button(CGamepads::kStart, true);
         first->Axis(CGamepads::kLeftX, 20000);
         SDL_JoystickUpdate();
@@ -101,7 +103,7 @@ void Drive(long n, Pad*& first, Pad*& second, Pad*& third)
     case 4:
         first->Button(CGamepads::kA, false);
         first->Button(CGamepads::kStart, false);
-        second = new Pad;
+        second = std::make_unique<Pad>();
         second->Button(CGamepads::kB, true);
         break;
     case 5:
@@ -118,7 +120,7 @@ void Drive(long n, Pad*& first, Pad*& second, Pad*& third)
         first->Unplug(); // X still held
         break;
     case 8:
-        third = new Pad; // takes the first player's place
+        third = std::make_unique<Pad>(); // takes the first player's place
         break;
     case 9:
         third->Button(CGamepads::kDpadUp, true);
@@ -170,9 +172,7 @@ int main(int argc, char* argv[])
     if (buffer)
         g_screen.CreateBuffer();
     g_input.StartTimer();
-    Pad* first = nullptr;
-    Pad* second = nullptr;
-    Pad* third = nullptr;
+    std::unique_ptr<Pad> first, second, third;
     if (drive)
         Drive(-1, first, second, third);
     for (long n = 0; (stubborn || !g_input.QuitRequested()) && n != frames; ++n) {
