@@ -42,6 +42,9 @@ log "packages checked in $(elapsed "$t")"
 
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
+# The browser's sound library keeps its runtime folder here, not in /tmp.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
 # --- the zip: the pages of dist/glowfield-web, nothing else ---------------------------
 zip=dist/glowfield-$(glowfield_version)-web.zip
