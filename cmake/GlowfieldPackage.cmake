@@ -108,6 +108,32 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
     COMPONENT dev)
 endif()
 
+# SDL2_mixer's development files in a kit, from its own install prefix (its
+# CMake package in <prefix>/lib/cmake/SDL2_mixer), after checking that they
+# and the library files given (lib/... installed, bin/... only checked) are
+# all there; `need` opens the error that names a missing one.
+function(glowfield_kit_mixer need)
+  get_filename_component(prefix "${SDL2_mixer_DIR}/../../.." ABSOLUTE)
+  foreach(f include/SDL2/SDL_mixer.h ${ARGN} lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake)
+    if(NOT EXISTS "${prefix}/${f}")
+      message(FATAL_ERROR "${need}: ${prefix} has no ${f}")
+    endif()
+  endforeach()
+  install(FILES "${prefix}/include/SDL2/SDL_mixer.h"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/SDL2" COMPONENT dev)
+  foreach(f ${ARGN})
+    if(f MATCHES "^lib/")
+      install(FILES "${prefix}/${f}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
+    endif()
+  endforeach()
+  install(DIRECTORY "${prefix}/lib/cmake/SDL2_mixer"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake" COMPONENT dev)
+  if(EXISTS "${prefix}/share/licenses/SDL2_mixer")
+    install(DIRECTORY "${prefix}/share/licenses/SDL2_mixer"
+      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
+  endif()
+endfunction()
+
 # --- the Windows kit ---------------------------------------------------------------
 # A cross build for Windows installs a self-contained kit, the zip's sdk/
 # (see GlowfieldTargets.cmake for its folders): SDL2's development files, the
@@ -134,25 +160,8 @@ if(GLOWFIELD_WINDOWS_SDK)
     COMPONENT dev)
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
-  # SDL2_mixer the same way, from its own prefix.
-  get_filename_component(glowfield_mixer_prefix "${SDL2_mixer_DIR}/../../.." ABSOLUTE)
-  foreach(f include/SDL2/SDL_mixer.h lib/libSDL2_mixer.dll.a bin/SDL2_mixer.dll
-            lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake)
-    if(NOT EXISTS "${glowfield_mixer_prefix}/${f}")
-      message(FATAL_ERROR "GLOWFIELD_WINDOWS_SDK needs a shared SDL2_mixer built and installed "
-                          "with its CMake package: ${glowfield_mixer_prefix} has no ${f}")
-    endif()
-  endforeach()
-  install(FILES "${glowfield_mixer_prefix}/include/SDL2/SDL_mixer.h"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/SDL2" COMPONENT dev)
-  install(FILES "${glowfield_mixer_prefix}/lib/libSDL2_mixer.dll.a"
-    DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
-  install(DIRECTORY "${glowfield_mixer_prefix}/lib/cmake/SDL2_mixer"
-    DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake" COMPONENT dev)
-  if(EXISTS "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer")
-    install(DIRECTORY "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer"
-      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
-  endif()
+  glowfield_kit_mixer("GLOWFIELD_WINDOWS_SDK needs a shared SDL2_mixer built and installed with its CMake package"
+    lib/libSDL2_mixer.dll.a bin/SDL2_mixer.dll)
   install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION sdk COMPONENT dev)
   install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
@@ -190,24 +199,8 @@ if(GLOWFIELD_WEB_SDK)
     COMPONENT dev)
   install(DIRECTORY "${glowfield_sdl2_prefix}/share/licenses/SDL2"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
-  # SDL2_mixer the same way, from its own prefix.
-  get_filename_component(glowfield_mixer_prefix "${SDL2_mixer_DIR}/../../.." ABSOLUTE)
-  foreach(f include/SDL2/SDL_mixer.h lib/libSDL2_mixer.a lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake)
-    if(NOT EXISTS "${glowfield_mixer_prefix}/${f}")
-      message(FATAL_ERROR "GLOWFIELD_WEB_SDK needs a static SDL2_mixer built for Emscripten and "
-                          "installed with its CMake package: ${glowfield_mixer_prefix} has no ${f}")
-    endif()
-  endforeach()
-  install(FILES "${glowfield_mixer_prefix}/include/SDL2/SDL_mixer.h"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/SDL2" COMPONENT dev)
-  install(FILES "${glowfield_mixer_prefix}/lib/libSDL2_mixer.a"
-    DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
-  install(DIRECTORY "${glowfield_mixer_prefix}/lib/cmake/SDL2_mixer"
-    DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake" COMPONENT dev)
-  if(EXISTS "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer")
-    install(DIRECTORY "${glowfield_mixer_prefix}/share/licenses/SDL2_mixer"
-      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses" COMPONENT dev)
-  endif()
+  glowfield_kit_mixer("GLOWFIELD_WEB_SDK needs a static SDL2_mixer built for Emscripten and installed with its CMake package"
+    lib/libSDL2_mixer.a)
   install(DIRECTORY templates/starter DESTINATION sdk COMPONENT dev)
 endif()
 
