@@ -3,6 +3,7 @@
 #include "platform/file_write.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -41,22 +42,14 @@ bool WriteWholeFile(const std::string& path, const std::string& data, std::strin
 
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open '" + path + "': " + std::strerror(errno);
+    // The same reader as the images' and fonts', with no limit of its own.
+    std::vector<unsigned char> bytes;
+    const std::string why = ReadFileWhole(path.c_str(), SIZE_MAX, "", bytes);
+    if (!why.empty()) {
+        error = why;
         return false;
     }
-    data.clear();
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        data.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
+    data.assign(bytes.begin(), bytes.end());
     return true;
 }
 
